@@ -1,0 +1,2 @@
+// Registration of the Orlek_TRQyy device plug-in's elements, in the order the
+// simulator is to see them. The device models join as they are written.

@@ -1,0 +1,79 @@
+// The common object and the message interface of "ZAR_Common.dll".
+#include <cstdio>
+#include <mutex>
+
+#include "ZAR_Common/AssertionLog.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "sdk/IZarCommonObject.h"
+#include "sdk/IZarUserIO.h"
+
+namespace zar::host {
+namespace {
+
+std::mutex g_mutex;
+std::vector<AssertionReport> g_assertions;
+
+// Static objects of the simulator: reference counts do not apply.
+template <typename Interface>
+class StaticObject : public Interface {
+public:
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        if (!ppvObject) return E_POINTER;
+        if (iid == IID_IUnknown) {
+            *ppvObject = static_cast<Interface*>(this);
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return StaticAddRef(); }
+    ULONG Release() override { return StaticRelease(); }
+};
+
+class CommonObject final : public StaticObject<IZarCommonObject> {
+public:
+    HRESULT ReportAssertion(const char* expression, const char* sourceFile, int line, const char* kind,
+                            const char16_t* module) override {
+        AssertionReport report{expression ? expression : "", sourceFile ? sourceFile : "", line, kind ? kind : "",
+                               Utf16ToUtf8(WideView(module))};
+        std::fprintf(stderr, "[assertion] %s (%s:%d%s%s) in %s\n", report.expression.c_str(),
+                     report.sourceFile.c_str(), line, report.kind.empty() ? "" : ", ", report.kind.c_str(),
+                     report.module.c_str());
+        std::lock_guard lock(g_mutex);
+        g_assertions.push_back(std::move(report));
+        return S_OK;
+    }
+};
+
+class UserIO final : public StaticObject<IZarUserIO> {
+public:
+    HRESULT MessageBox(const char16_t* text, const char16_t* caption, unsigned style, int* answer) override {
+        const int button = platform::ShowMessageBox(true, Utf16ToUtf8(WideView(text)),
+                                                    Utf16ToUtf8(WideView(caption)), style);
+        if (answer) *answer = button;
+        return S_OK;
+    }
+};
+
+CommonObject g_commonObject;
+UserIO g_userIO;
+
+}  // namespace
+
+std::vector<AssertionReport> RecordedAssertions() {
+    std::lock_guard lock(g_mutex);
+    return g_assertions;
+}
+
+void ClearRecordedAssertions() {
+    std::lock_guard lock(g_mutex);
+    g_assertions.clear();
+}
+
+}  // namespace zar::host
+
+extern "C" {
+ZAR_API IZarCommonObject* ZAR_GetCommonObject() { return &zar::host::g_commonObject; }
+ZAR_API IZarUserIO* GetIZarUserIO() { return &zar::host::g_userIO; }
+}

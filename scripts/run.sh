@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the plug-ins and the stand-in simulator, then runs zarsim on them.
+# Extra arguments go to zarsim (default: list).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+if (($#)); then
+  build/default/bin/zarsim "$@"
+else
+  build/default/bin/zarsim list
+fi

@@ -1,0 +1,16 @@
+// The test plug-in's elements, registered in this order while it loads.
+#include "test_elements/TestModels.h"
+#include "usercode/KConcreteEleRecord.h"
+
+namespace {
+KConcreteEleRecord<KTestResistor> g_resistor(2, 3, 3, u"user\\lumped\\TEST_RES", u"res@test.syf", u"Test resistor",
+                                             u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestCore> g_core(3, 1, 6, u"user\\lumped\\_TEST_CORE", u"core@test.syf",
+                                     u"Verilog-A translation", u"ZAR", 1, 0x4000, 3, 0);
+KConcreteEleRecord<KTestSynth> g_synth(3, 3, 6, u"user\\lumped\\TEST_SYNTH", u"synth@test.syf",
+                                       u"Per-instance nodes", u"ZAR", 1, 0x20804, 0, 1, u"SYNTH");
+KConcreteEleRecord<KTestNull> g_null(2, 0, 3, u"user\\lumped\\TEST_NULL", u"null@test.syf", u"Null model",
+                                     u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestThrows> g_throws(2, 0, 3, u"user\\lumped\\TEST_THROWS", u"throws@test.syf",
+                                         u"Failing model", u"ZAR", 2, 0x804, 0, 0);
+}  // namespace
