@@ -1,0 +1,72 @@
+// zarsim list and zarsim show: what the loaded plug-ins registered.
+#include <cstdio>
+
+#include "ele_fact/ElementRegistry.h"
+#include "platform/text.h"
+#include "simulator/RecordInfo.h"
+#include "zarsim/Commands.h"
+
+namespace zar::zarsim {
+namespace {
+
+using host::ElementRegistry;
+using host::ParamInfo;
+using host::RecordInfo;
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += separator;
+        out += item;
+    }
+    return out;
+}
+
+}  // namespace
+
+int RunList(const CommandLine& line) {
+    if (!line.arguments.empty()) return Usage("list takes no arguments");
+    const auto records = ElementRegistry::Instance().Records();
+    for (IKElementRecord* record : records) {
+        const RecordInfo info = host::DescribeRecord(record);
+        std::printf("%-40s %-24s nodes=%d params=%d model=%d flags=0x%X branches=%s\n", info.path.c_str(),
+                    info.name.c_str(), info.numbNodes, info.numbParams, info.modelType, info.flags,
+                    info.branchNames.empty() ? "-" : Join(info.branchNames, ",").c_str());
+    }
+    std::printf("%zu element(s)\n", records.size());
+    return 0;
+}
+
+int RunShow(const CommandLine& line) {
+    if (line.arguments.size() != 1) return Usage("show takes one element name");
+    const std::string& name = line.arguments.front();
+    IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
+    if (!record) {
+        std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
+        return 1;
+    }
+    const RecordInfo info = host::DescribeRecord(record);
+    std::printf("name         %s\npath         %s\nsymbol       %s\ndescription  %s\nvendor       %s\n",
+                info.name.c_str(), info.path.c_str(), info.symbol.c_str(), info.description.c_str(),
+                info.vendor.c_str());
+    std::printf("nodes        %d\nmodel type   %d\nrecord code  %d\nflags        0x%X\ndevice flag  %d\n",
+                info.numbNodes, info.modelType, info.recordCode, info.flags, info.deviceFlag);
+    if (!info.shortCode.empty()) std::printf("short code   %s\n", info.shortCode.c_str());
+    std::printf("branches     %s\n", info.branchNames.empty() ? "-" : Join(info.branchNames, ", ").c_str());
+    std::printf("op points    %s\n", info.opPoints.empty() ? "-" : Join(info.opPoints, ", ").c_str());
+    std::printf("parameters   %d\n", info.numbParams);
+    std::printf("  %-4s %-24s %-12s %-5s %-10s %-20s %s\n", "#", "name", "type", "unit", "flags", "default",
+                "description");
+    for (std::size_t i = 0; i < info.params.size(); ++i) {
+        const ParamInfo& p = info.params[i];
+        std::string description = p.description;
+        for (auto pos = description.find('\n'); pos != std::string::npos; pos = description.find('\n', pos))
+            description.replace(pos, 1, " | ");
+        std::printf("  %-4zu %-24s %-12s %-5d 0x%-8X %-20s %s\n", i, p.name.c_str(),
+                    host::ParamTypeName(p.type).c_str(), p.unit, p.flags, p.defaultText.c_str(),
+                    description.c_str());
+    }
+    return 0;
+}
+
+}  // namespace zar::zarsim
