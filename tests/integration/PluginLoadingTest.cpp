@@ -1,0 +1,172 @@
+// The test plug-in loaded into the host as the simulator loads plug-ins:
+// registration at load, every record query through the factory, instance
+// creation, unregistration at unload, and the binding failures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ele_fact/ElementRegistry.h"
+#include "platform/loader.h"
+#include "platform/text.h"
+#include "sdk/IKElectModel.h"
+#include "sdk/IKElementRecord.h"
+#include "sdk/IKSynthParameters.h"
+#include "simulator/PluginSet.h"
+#include "simulator/RecordInfo.h"
+#include "support/HostCapture.h"
+
+namespace {
+
+using zar::host::ElementRegistry;
+using zar::host::PluginSet;
+
+const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+
+std::vector<std::string> RegisteredNames() {
+    std::vector<std::string> names;
+    for (IKElementRecord* record : ElementRegistry::Instance().Records())
+        names.push_back(zar::host::DescribeRecord(record).name);
+    return names;
+}
+
+IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
+
+class PluginLoadingTest : public zar::test::HostCaptureTest {
+protected:
+    void TearDown() override {
+        plugins.UnloadAll();
+        zar::platform::SetLoadFilter({});
+        zar::platform::SetSymbolResolver({});
+        HostCaptureTest::TearDown();
+    }
+    PluginSet plugins;
+};
+
+TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
+    plugins.Load(kTestPlugin);
+    EXPECT_EQ(RegisteredNames(),
+              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL", "TEST_THROWS"}));
+    EXPECT_TRUE(BoxTexts().empty());
+    plugins.UnloadAll();
+    EXPECT_TRUE(RegisteredNames().empty());
+    EXPECT_EQ(GetModuleHandleA("test_elements.dll"), nullptr);  // really unloaded
+
+    // Loading again constructs fresh records.
+    plugins.Load(kTestPlugin);
+    EXPECT_EQ(RegisteredNames().size(), 5u);
+}
+
+TEST_F(PluginLoadingTest, RecordsAnswerTheSimulatorsQueries) {
+    plugins.Load(kTestPlugin);
+    const auto core = zar::host::DescribeRecord(Find(u"_TEST_CORE"));
+    EXPECT_EQ(core.path, "user\\lumped\\_TEST_CORE");
+    EXPECT_EQ(core.numbNodes, 3);
+    EXPECT_EQ(core.modelType, 6);
+    EXPECT_EQ(core.flags, 0x4000u);
+    EXPECT_EQ(core.branchNames, (std::vector<std::string>{"Vgs", "Vds", "Vth"}));
+    ASSERT_EQ(core.params.size(), 1u);
+    EXPECT_EQ(core.params[0].name, "VTO");
+    EXPECT_EQ(core.params[0].defaultText, "-(1.000000e+000)");
+
+    const auto synth = zar::host::DescribeRecord(Find(u"TEST_SYNTH"));
+    EXPECT_EQ(synth.shortCode, "SYN");
+    EXPECT_EQ(synth.opPoints, (std::vector<std::string>{"Core^_TEST_CORE"}));
+    EXPECT_EQ(synth.params[2].flags, 0x420011u);
+}
+
+TEST_F(PluginLoadingTest, CreatesInstancesThroughTheRecord) {
+    plugins.Load(kTestPlugin);
+    void* out = nullptr;
+    ASSERT_EQ(Find(u"TEST_RES")->CreateInstance(nullptr, IID_IKElectModel, &out), S_OK);
+    auto* model = static_cast<IKElectModel*>(out);
+    EXPECT_EQ(model->IsNullModel(), 0);
+    EXPECT_EQ(model->Release(), 0u);
+
+    out = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(Find(u"TEST_NULL")->CreateInstance(nullptr, IID_IKElectModel, &out), S_FALSE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(Find(u"TEST_THROWS")->CreateInstance(nullptr, IID_IKElectModel, &out), E_FAIL);
+}
+
+TEST_F(PluginLoadingTest, PerInstanceNodeCountElementsCarryTheirSynthesisObjects) {
+    plugins.Load(kTestPlugin);
+    IKSynthParameters* synth = nullptr;
+    ASSERT_EQ(Find(u"TEST_SYNTH")->QueryInterface(IID_IKSynthParameters, reinterpret_cast<void**>(&synth)), S_OK);
+    double values[] = {0.0, 3.0, 0.0};
+    EXPECT_EQ(synth->SynthParameters(values, nullptr), S_OK);
+    EXPECT_EQ(values[2], 1.0);
+    EXPECT_EQ(synth->SynthParameters(nullptr, nullptr), E_FAIL);  // the hook threw
+
+    void* none = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(Find(u"TEST_RES")->QueryInterface(IID_IKSynthParameters, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(PluginLoadingTest, AssertionsNameThePluginThatReportsThem) {
+    plugins.Load(kTestPlugin);
+    IKParamDef* def = nullptr;
+    EXPECT_EQ(Find(u"TEST_RES")->GetParamDef(3, &def), E_INVALIDARG);
+    const auto reports = zar::host::RecordedAssertions();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].expression, "bValidIndex");
+    EXPECT_EQ(reports[0].module, kTestPlugin);
+}
+
+TEST_F(PluginLoadingTest, MissingElementFactoryIsShownOnceAndNothingRegisters) {
+    zar::platform::SetLoadFilter([](std::string_view file) { return file != "ele_fact.so"; });
+    for (int load = 0; load < 2; ++load) {  // each load has fresh binding state
+        zar::platform::ClearRecordedMessageBoxes();
+        plugins.Load(kTestPlugin);
+        EXPECT_TRUE(RegisteredNames().empty());
+        plugins.UnloadAll();
+        const auto boxes = zar::platform::RecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Unable to load ele_fact.dll");
+        EXPECT_EQ(boxes[0].caption, "Initialization Error");
+        EXPECT_EQ(boxes[0].style, 0x10u);
+    }
+}
+
+// Hides the named exports of the element factory; decorated forms stay unless hidden too.
+void HideExports(std::vector<std::string> hidden) {
+    zar::platform::SetSymbolResolver([hidden](void* handle, const char* name) -> void* {
+        for (const auto& h : hidden)
+            if (h == name) return nullptr;
+        return zar::platform::DefaultSymbolResolver(handle, name);
+    });
+}
+
+TEST_F(PluginLoadingTest, AMissingUnusedExportIsShownOnceAtFirstBinding) {
+    HideExports({"ZAR_GetSysBlockRecord"});
+    plugins.Load(kTestPlugin);
+    EXPECT_EQ(RegisteredNames().size(), 5u);
+    const auto boxes = zar::platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Initialization Error\nUnable to connect to ZAR_GetSysBlockRecord");
+    EXPECT_EQ(boxes[0].caption, "DEVareve-Binding to ele_fact.dll");
+}
+
+TEST_F(PluginLoadingTest, DecoratedNamesAreTheFallback) {
+    void* attach = zar::platform::DefaultSymbolResolver(LoadLibraryA("ele_fact.dll"), "ZAR_AttachEleRecord");
+    ASSERT_NE(attach, nullptr);
+    zar::platform::SetSymbolResolver([attach](void* handle, const char* name) -> void* {
+        if (std::strcmp(name, "ZAR_AttachEleRecord") == 0) return nullptr;
+        if (std::strcmp(name, "_ZAR_AttachEleRecord@4") == 0) return attach;
+        return zar::platform::DefaultSymbolResolver(handle, name);
+    });
+    plugins.Load(kTestPlugin);
+    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(PluginLoadingTest, AMissingAttachRebindsAndShowsOneBoxPerAttempt) {
+    HideExports({"ZAR_AttachEleRecord", "_ZAR_AttachEleRecord@4"});
+    plugins.Load(kTestPlugin);
+    EXPECT_TRUE(RegisteredNames().empty());
+    const std::vector<std::string> expected(5, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
+    EXPECT_EQ(BoxTexts(), expected);
+}
+
+}  // namespace
