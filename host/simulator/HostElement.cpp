@@ -1,0 +1,89 @@
+#include "simulator/HostElement.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace zar::host {
+
+HostElement::HostElement(std::string name, HostElementOptions options)
+    : m_name(Utf8ToUtf16(name)), m_options(options) {}
+
+HRESULT HostElement::QueryInterface(REFIID iid, void** ppvObject) {
+    if (!ppvObject) return E_POINTER;
+    *ppvObject = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IKElectModInterface)
+        *ppvObject = static_cast<IKElectModInterface*>(this);
+    else if (iid == IID_IKElementMessages && m_options.messages)
+        *ppvObject = static_cast<IKElementMessages*>(this);
+    else if (iid == IID_IKElementAttributes && m_options.attributes)
+        *ppvObject = static_cast<IKElementAttributes*>(this);
+    else if (iid == IID_IKSimulatorSettings && m_options.settings)
+        *ppvObject = static_cast<IKSimulatorSettings*>(this);
+    return *ppvObject ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT HostElement::GetName(const char16_t** name) {
+    if (!name) return E_POINTER;
+    *name = m_name.c_str();
+    return S_OK;
+}
+
+void HostElement::Record(ElementMessage message) {
+    if (m_options.echo) {
+        static const char* const kKinds[] = {"error", "warning", "note"};
+        const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
+        std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind, Utf16ToUtf8(m_name).c_str(),
+                     message.text.c_str());
+    }
+    m_messages.push_back(std::move(message));
+}
+
+HRESULT HostElement::Warning(const char16_t* text) {
+    Record({1, 0, Utf16ToUtf8(WideView(text)), false, false});
+    return S_OK;
+}
+
+HRESULT HostElement::Error(const char16_t* text, bool fatal) {
+    Record({0, 0, Utf16ToUtf8(WideView(text)), fatal, false});
+    return S_OK;
+}
+
+HRESULT HostElement::Send(int kind, unsigned code, const char16_t* text) {
+    Record({kind, code, Utf16ToUtf8(WideView(text)), false, true});
+    return S_OK;
+}
+
+HRESULT HostElement::GetInteger(const char* name, int* value) {
+    if (!name || !value) return E_POINTER;
+    if (std::strcmp(name, "ModVersion") == 0) {
+        *value = m_options.modVersion;
+        return S_OK;
+    }
+    if (std::strcmp(name, "AliasFlags") == 0) {
+        *value = m_options.aliasFlags;
+        return S_OK;
+    }
+    return E_INVALIDARG;
+}
+
+HRESULT HostElement::GetMinValue(double* value) {
+    if (!value) return E_POINTER;
+    *value = m_options.minValue;
+    return S_OK;
+}
+
+HRESULT HostElement::GetTemperature(double* kelvin) {
+    if (!kelvin) return E_POINTER;
+    *kelvin = m_options.temperature;
+    return S_OK;
+}
+
+bool HostElement::HasErrors() const {
+    for (const auto& message : m_messages)
+        if (message.kind == 0) return true;
+    return false;
+}
+
+}  // namespace zar::host

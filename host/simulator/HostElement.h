@@ -1,0 +1,70 @@
+#pragma once
+// The simulator's element object of one placed instance: its name, the
+// messages its model sends (recorded and printed), and the optional
+// interfaces a model asks for. Each optional interface can be left out, so
+// that tests reach a model's fallback paths.
+#include <string>
+#include <vector>
+
+#include "sdk/IKElectModInterface.h"
+
+namespace zar::host {
+
+struct ElementMessage {
+    int kind = 0;  // 0 error, 1 warning, 2 translated-model warning text
+    unsigned code = 0;
+    std::string text;
+    bool fatal = false;
+    bool throughMessageInterface = false;  // false: Warning or Error of the element itself
+};
+
+struct HostElementOptions {
+    bool messages = true;    // IKElementMessages
+    bool attributes = true;  // IKElementAttributes ("ModVersion", "AliasFlags")
+    bool settings = true;    // IKSimulatorSettings
+    int modVersion = 1;
+    int aliasFlags = 0;
+    double temperature = 300.15;  // kelvin
+    double minValue = 1e-6;
+    bool dirty = true;
+    bool shouldCache = false;
+    bool echo = true;  // print every message to standard error
+};
+
+class HostElement final : public IKElectModInterface,
+                          public IKElementMessages,
+                          public IKElementAttributes,
+                          public IKSimulatorSettings {
+public:
+    explicit HostElement(std::string name, HostElementOptions options = {});
+
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
+    ULONG AddRef() override { return StaticAddRef(); }
+    ULONG Release() override { return StaticRelease(); }
+
+    HRESULT GetName(const char16_t** name) override;
+    HRESULT Warning(const char16_t* text) override;
+    HRESULT Error(const char16_t* text, bool fatal) override;
+    HRESULT IsDirty() override { return m_options.dirty ? S_OK : S_FALSE; }
+    HRESULT ShouldCache() override { return m_options.shouldCache ? S_OK : S_FALSE; }
+
+    HRESULT Send(int kind, unsigned code, const char16_t* text) override;
+    HRESULT GetInteger(const char* name, int* value) override;
+    HRESULT GetMinValue(double* value) override;
+    HRESULT GetTemperature(double* kelvin) override;
+
+    const std::vector<ElementMessage>& Messages() const { return m_messages; }
+    void ClearMessages() { m_messages.clear(); }
+    HostElementOptions& Options() { return m_options; }
+    // True when the model reported an error (kind 0).
+    bool HasErrors() const;
+
+private:
+    void Record(ElementMessage message);
+
+    std::u16string m_name;
+    HostElementOptions m_options;
+    std::vector<ElementMessage> m_messages;
+};
+
+}  // namespace zar::host

@@ -1,0 +1,34 @@
+#pragma once
+// The simulator's sweep over frequency, handed to every model's Initialize.
+#include <vector>
+
+#include "sdk/IKSweep.h"
+
+namespace zar::host {
+
+class Sweep final : public IKSweep {
+public:
+    explicit Sweep(std::vector<double> frequencies) : m_frequencies(std::move(frequencies)) {}
+
+    // "START:STOP:POINTS" (linear, POINTS >= 1) or a single frequency, with
+    // engineering suffixes ("1G:2G:11"). Throws std::invalid_argument.
+    static std::vector<double> ParseFrequencies(const std::string& text);
+
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
+    ULONG AddRef() override { return StaticAddRef(); }
+    ULONG Release() override { return StaticRelease(); }
+    HRESULT GetNumbFreqs(int* count) override;
+    HRESULT GetFrequency(const KIndex* point, double* frequency) override;
+
+    const std::vector<double>& Frequencies() const { return m_frequencies; }
+
+private:
+    std::vector<double> m_frequencies;
+};
+
+// A number with an optional engineering suffix (f p n u m k meg g t, any
+// case; "m" is milli, "meg" mega) and an optional trailing unit word such as
+// "Hz". Throws std::invalid_argument naming the text.
+double ParseEngineeringNumber(const std::string& text);
+
+}  // namespace zar::host
