@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 struct IKElementRecord;
+struct IKCmplxMath;
 
 using ZarAttachEleRecordFn = HRESULT (*)(IKElementRecord* record);
 using ZarRemoveEleRecordFn = HRESULT (*)(IKElementRecord* record);
@@ -13,3 +14,4 @@ using ZarAttachEleUtilRecordFn = HRESULT (*)(void* record);
 using ZarRemoveEleUtilRecordFn = HRESULT (*)(void* record);
 using ZarRegisterModelNotifyFn = HRESULT (*)(void* notify);
 using ZarUnRegisterModelNotifyFn = HRESULT (*)(void* notify);
+using ZarGetCmplxMathObjFn = HRESULT (*)(IKCmplxMath** mathObject);

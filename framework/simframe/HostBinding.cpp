@@ -110,9 +110,9 @@ bool BindCmplxMathObj() {
     return true;
 }
 
-HRESULT ZAR_GetCmplxMathObj(void** mathObject) {
+HRESULT ZAR_GetCmplxMathObj(IKCmplxMath** mathObject) {
     if (!g_cmplxMathObj && !BindCmplxMathObj()) return 0;
-    return reinterpret_cast<HRESULT (*)(void**)>(g_cmplxMathObj)(mathObject);
+    return reinterpret_cast<ZarGetCmplxMathObjFn>(g_cmplxMathObj)(mathObject);
 }
 
 FARPROC BindHostExport(const char* library, const char* prefix, const char* suffix, int argumentBytes) {

@@ -6,6 +6,7 @@
 #include "platform/types.h"
 #include "sdk/ele_fact_exports.h"
 
+struct IKCmplxMath;
 struct IKElementRecord;
 struct IZarCommonObject;
 struct IZarUserIO;
@@ -25,7 +26,7 @@ int ReportUnboundFunction(const char* exportName, const void* address);
 
 // "ZAR_GetCmplxMathObj" of "ele_fact.dll", bound by plain library name.
 bool BindCmplxMathObj();
-HRESULT ZAR_GetCmplxMathObj(void** mathObject);
+HRESULT ZAR_GetCmplxMathObj(IKCmplxMath** mathObject);
 
 // The export prefix + suffix (or its decorated form "_%s%s@%i") of a library
 // in the simulator's folder; null after a box.

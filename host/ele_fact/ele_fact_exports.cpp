@@ -1,4 +1,5 @@
 // The exports of "ele_fact.dll" that plug-ins bind by name.
+#include "ele_fact/CmplxMath.h"
 #include "ele_fact/ElementRegistry.h"
 #include "platform/api.h"
 #include "platform/types.h"
@@ -16,6 +17,13 @@ ZAR_API HRESULT ZAR_GetEleRecord(const char16_t* name, IKElementRecord** record)
     if (!record) return E_POINTER;
     *record = name ? ElementRegistry::Instance().Find(name) : nullptr;
     return *record ? S_OK : E_FAIL;
+}
+
+ZAR_API HRESULT ZAR_GetCmplxMathObj(IKCmplxMath** mathObject) {
+    if (!mathObject) return E_POINTER;
+    *mathObject = &zar::host::CmplxMath::Instance();
+    (*mathObject)->AddRef();
+    return S_OK;
 }
 
 // Bound by the plug-ins but not used by them; this simulator has none of these.

@@ -1,0 +1,49 @@
+#include "Math/KCmplxMatrix.h"
+
+#include "sdk/IKCmplxMath.h"
+#include "simframe/ZarMathObj.h"
+#include "utility/ReportAssertion.h"
+
+KCmplxMatrix& KCmplxMatrix::operator=(const KCmplxMatrix& other) {
+    if (&other == this) return *this;
+    KCHECK(rCount==other.rCount, "PF", "cmat_com");
+    KCHECK(cCount==other.cCount, "PF", "cmat_com");
+    CopyOverlap(other);
+    return *this;
+}
+
+// Every size check is reported, and none is passed over: sizes that do not
+// fit would make the math object read or write outside the tables.
+HRESULT KCmplxMatrix::ReducePorts(KCmplxMatrix& result) const {
+    const int nResRows = result.GetNumbRows();
+    bool fits = KCHECK(rCount==cCount, "PF", "cmat_com");
+    fits = KCHECK(nResRows==result.GetNumbCols(), "PF", "cmat_com") && fits;
+    fits = KCHECK(nResRows<=rCount, "PF", "cmat_com") && fits;
+    if (!fits) return E_INVALIDARG;
+    if (!CellsReachable() || !result.CellsReachable()) return E_POINTER;
+    if (nResRows == rCount) {
+        result = *this;
+        return S_FALSE;
+    }
+    IKCmplxMath* math = GetZarMathObj();
+    if (!math) return E_FAIL;
+    return math->ReducePorts(RawTable(), rCount, result.RawTable(), nResRows);
+}
+
+HRESULT KCmplxMatrix::ReduceNoise(const KCmplxMatrix& globalN, KCmplxMatrix& reducedN) const {
+    const int nResRows = reducedN.GetNumbRows();
+    bool fits = KCHECK(rCount==cCount, "PF", "cmat_com");
+    fits = KCHECK(rCount==globalN.GetNumbRows(), "PF", "cmat_com") && fits;
+    fits = KCHECK(rCount==globalN.GetNumbCols(), "PF", "cmat_com") && fits;
+    fits = KCHECK(nResRows==reducedN.GetNumbCols(), "PF", "cmat_com") && fits;
+    fits = KCHECK(nResRows<=rCount, "PF", "cmat_com") && fits;
+    if (!fits) return E_INVALIDARG;
+    if (!CellsReachable() || !globalN.CellsReachable() || !reducedN.CellsReachable()) return E_POINTER;
+    if (nResRows == rCount) {
+        reducedN = globalN;
+        return S_FALSE;
+    }
+    IKCmplxMath* math = GetZarMathObj();
+    if (!math) return E_FAIL;
+    return math->ReduceNoise(RawTable(), globalN.RawTable(), rCount, reducedN.RawTable(), nResRows);
+}
