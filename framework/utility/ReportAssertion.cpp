@@ -5,10 +5,15 @@
 #include "simframe/HostBinding.h"
 
 void ReportAssertion(const char* expression, const char* sourceFile, int line, const char* kind) {
+    SendAssertionToHost(expression, kind, sourceFile, line);
+}
+
+HRESULT SendAssertionToHost(const char* expression, const char* kind, const char* sourceFile, int line) {
     // The module that reports is the plug-in that holds this code.
     char16_t module[MAX_PATH] = {};
-    GetModuleFileNameW(GetModuleHandleFromAddress(reinterpret_cast<const void*>(&ReportAssertion)), module,
+    GetModuleFileNameW(GetModuleHandleFromAddress(reinterpret_cast<const void*>(&SendAssertionToHost)), module,
                        MAX_PATH);
-    if (IZarCommonObject* common = ZAR_GetCommonObject())
-        common->ReportAssertion(expression, sourceFile, line, kind, module);
+    IZarCommonObject* common = ZAR_GetCommonObject();
+    if (!common) return E_FAIL;
+    return common->ReportAssertion(expression, sourceFile, line, kind, module);
 }

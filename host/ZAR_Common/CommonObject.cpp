@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "ZAR_Common/AssertionLog.h"
+#include "ZAR_Common/ProfileLog.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "sdk/IZarCommonObject.h"
+#include "sdk/IZarRuntimeProfiler.h"
 #include "sdk/IZarUserIO.h"
 
 namespace zar::host {
@@ -33,6 +35,14 @@ public:
 
 class CommonObject final : public StaticObject<IZarCommonObject> {
 public:
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
+        if (ppvObject && iid == IID_IZarRuntimeProfiler) {
+            *ppvObject = &RuntimeProfiler();
+            return S_OK;
+        }
+        return StaticObject::QueryInterface(iid, ppvObject);
+    }
+
     HRESULT ReportAssertion(const char* expression, const char* sourceFile, int line, const char* kind,
                             const char16_t* module) override {
         AssertionReport report{expression ? expression : "", sourceFile ? sourceFile : "", line, kind ? kind : "",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ele_fact/NamedRecordList.h"
 #include "platform/api.h"
 #include "platform/types.h"
 
@@ -25,7 +26,7 @@ public:
 
 private:
     ElementRegistry() = default;
-    std::vector<IKElementRecord*> m_records;
+    NamedRecordList<IKElementRecord> m_records;
 };
 
 }  // namespace zar::host
