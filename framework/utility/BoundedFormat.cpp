@@ -135,10 +135,14 @@ bool ParseSpec(const C*& p, ArgList& args, Spec& spec) {
 // The C library's rendering of one number, from a format built of checked parts.
 template <class T>
 bool FormatNumber(std::string& out, const Spec& spec, const char* sizePrefix, T value) {
-    std::string format = "%" + spec.flags;
+    std::string format = "%";
+    format += spec.flags;
     if (spec.left && spec.flags.find('-') == std::string::npos) format += '-';  // from a negative '*' width
     if (spec.width > 0) format += std::to_string(spec.width);
-    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        format += '.';
+        format += std::to_string(spec.precision);
+    }
     format += sizePrefix;
     format += spec.conversion;
     char local[512];
