@@ -1,10 +1,22 @@
 #pragma once
 // The base class of every model object: what the simulator reaches through
-// IKElectModel, and the class-level statics that an element record hands out
-// for its model class (a model class redeclares those it has).
+// IKElectModel, typed access to the instance's parameter values at a sweep
+// point, the passing of warnings and errors to the simulator, defaults for
+// every operation, the error convention of the operations the simulator
+// calls, and the class-level statics that an element record hands out for
+// its model class (a model class redeclares those it has).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Math/KCmplxMatrix.h"
 #include "Simulate/KOpPoint.h"
 #include "Simulate/KParamDef.h"
+#include "sdk/IKElectModInterface.h"
 #include "sdk/IKElectModel.h"
+#include "sdk/IKEnumParamData.h"
+#include "sdk/IKParameterData.h"
+#include "sdk/IKSweep.h"
 
 class KElectModel : public IKElectModel {
 public:
@@ -12,14 +24,20 @@ public:
     static constexpr bool kHasSynthParameters = false;
     static constexpr const char16_t* const* s_BranchNames = nullptr;
     static constexpr int s_ModelStatics[2] = {0, 0};
-    static const KOpPoint s_OpPoints[1];   // the terminator alone
-    static KParamDef s_ParamDefs[1];       // the terminator alone
+    static const KOpPoint s_OpPoints[1];  // the terminator alone
+    static KParamDef s_ParamDefs[1];      // the terminator alone
+
+    // Kinds of ReportMessage.
+    static constexpr int kError = 0;
+    static constexpr int kWarning = 1;
+    static constexpr int kModelText = 2;
 
     KElectModel() = default;
     KElectModel(const KElectModel&) = delete;
     KElectModel& operator=(const KElectModel&) = delete;
-    virtual ~KElectModel() = default;
+    virtual ~KElectModel();
 
+    // IKElectModel.
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
     ULONG AddRef() override;
     ULONG Release() override;
@@ -30,10 +48,86 @@ public:
     HRESULT GetYMatrix(const KIndex* point, KComplex*** rows, int* size) override;
     HRESULT GetNCorMatrix(const KIndex* point, KComplex*** rows, int* size) override;
 
+    // The class's own operations.
+    virtual void InitSweep(int) {}
+    virtual void ReportWarning(const char16_t* text);
+    virtual void ReportError(const char16_t* text);
+    virtual bool ReportFatal(const char16_t* text);
+    virtual int GetTempParamIndex() { return -1; }
+    virtual int MapModelParameter(int index, bool* inModelBlock, int* blockParameter);
+    virtual int GetCacheVersion() { return 0; }
+    virtual HRESULT GetListParam(int index, IKEnumParamData* list, IKParameterData** parameter);
+
+    // Parameter access for derived models.
+    int GetNumbParams() const { return m_params.empty() ? 0 : m_nParams; }
+    IKParameterData* GetParamByIndex(int i);
+    IKParameterData* GetParam(int i, bool) { return GetParamByIndex(i); }
+    double GetRealParam(int i, const KIndex& point);
+    int GetIntParam(int i, const KIndex& point);
+    int GetListIntParam(int i, IKEnumParamData* list);
+    bool IsConstantOverSweep(IKParameterData* parameter);
+
+    // The sweep.
+    double GetFrequency(const KIndex& point);
+    int GetNumbFreqs() const { return m_nFreq; }
+    int GetNumbSecondSweep() const { return m_nSecond; }
+    std::pair<int, int> GetSweepDimensions() const { return {m_nFreq, m_nSecond}; }
+    IKSweep* GetSweep() const { return m_sweep; }
+
+    // The host element.
+    IKElectModInterface* GetHostElement() const { return m_element; }
+    std::u16string GetElementName();
+    // The element name as narrow text, at most 64 bytes.
+    std::string GetElementNameA();
+    // Reports the assertion "ele" when there is no host element.
+    bool QueryHostElement(REFIID iid, void** out);
+    double GetMinValue();
+    int GetModelVersion() const { return m_modelVersion; }
+
+    void SetPassiveNoise(bool passive);
+    bool ReportMessage(int kind, unsigned code, const char16_t* text);
+    bool ReportMessageF(int kind, unsigned code, const char16_t* format, ...);
+
 protected:
+    // Runs body, which answers an HRESULT, under the error convention of the
+    // operations the simulator calls: whatever it throws is reported (phrase
+    // names the operation, as " while initializing the model") and the
+    // operation answers E_FAIL.
+    template <class Body>
+    HRESULT RunGuarded(const char* phrase, Body&& body) noexcept {
+        try {
+            return body();
+        } catch (...) {
+            ReportCaughtException(phrase);
+        }
+        return E_FAIL;
+    }
+    // Reports the exception being handled by the convention's rules; call only from a catch block.
+    void ReportCaughtException(const char* phrase) noexcept;
+
+    // Hands out a matrix as the simulator receives it.
+    static HRESULT HandOut(KCmplxMatrix& matrix, KComplex*** rows, int* size);
+
     static constexpr unsigned kPassiveNoise = 0x1;
-    unsigned m_flags = 3;
 
 private:
+    HRESULT InitializeBody(IKSweep* sweep, IKEnumParamData* params, IKElectModInterface* element);
+    HRESULT BaseNoiseBody(const KIndex* point, KComplex*** rows, int* size);
+    // Empty when the parameter passes; otherwise the text of its failure.
+    std::string CheckVectorLength(IKParameterData* parameter);
+    void SendOrFallBack(int kind, const char16_t* text, bool fatal);
+    bool QueryHostElementQuietly(REFIID iid, void** out);
+
+    unsigned m_flags = 3;
+    std::vector<IKParameterData*> m_params;  // borrowed from the parameter list
+    IKSweep* m_sweep = nullptr;              // borrowed
+    int m_nParams = 0;
+    int m_nFreq = 1;
+    int m_nSecond = 1;
     ULONG m_refCount = 0;
+    IKElectModInterface* m_element = nullptr;  // borrowed
+    IKSimulatorSettings* m_settings = nullptr;
+    KCmplxMatrix m_noise{1, 1};
+    int m_modelVersion = 0;
+    std::uint32_t m_warnedCodes = 0;
 };
