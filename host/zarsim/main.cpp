@@ -15,7 +15,9 @@ const Command kCommands[] = {
     {"list", "list                    every registered element: browser path, name, nodes,\n"
              "                          parameters, model type, flags and branch names",
      RunList},
-    {"show", "show NAME               one element's record, operating points and parameter table", RunShow},
+    {"show", "show NAME [P=V ...]     one element's record, operating points and parameter table;\n"
+             "                          with settings, the values its model would read",
+     RunShow},
 };
 
 void PrintHelp(std::FILE* out) {
