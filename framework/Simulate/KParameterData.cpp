@@ -13,9 +13,10 @@
 
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
-#include "sdk/IZarUserIO.h"
 #include "simframe/HostBinding.h"
+#include "utility/FatalError.h"
 #include "utility/ReportAssertion.h"
+#include "utility/ToNearestInt.h"
 
 namespace {
 
@@ -53,29 +54,6 @@ std::string DefinitionName(IKParamDef* definition) {
     return narrow;
 }
 
-// Nearest int, halves away from zero; a NaN gives INT_MIN.
-int ToNearestInt(double x) {
-    if (std::isnan(x)) return INT_MIN;
-    const double y = x >= 0 ? x + 0.5 : x - 0.5;
-    if (y > 2147483647.0) {
-        if (y < 2147483648.0) return INT_MAX;
-        throw std::runtime_error("Large double float can't be rounded to integer");
-    }
-    if (y < -2147483648.0) {
-        if (y > -2147483649.0) return INT_MIN;
-        throw std::runtime_error("Large double float can't be rounded to integer");
-    }
-    return static_cast<int>(y);
-}
-
-// The fatal-error box: Cancel ends the process.
-void ReportFatalError(const std::string& message) {
-    const std::string text = "Fatal Error\n\n" + message + "\n\nPress Cancel to Abort";
-    int answer = 0;
-    if (IZarUserIO* io = GetIZarUserIO()) io->MessageBox(Utf8ToUtf16(text).c_str(), nullptr, 0x11, &answer);
-    if (answer == 2) std::terminate();
-}
-
 // The error convention of the interface operations: nothing passes through
 // them; the simulator's fatal error is shown, any other error is left as the
 // last error, and the operation answers E_FAIL.
@@ -84,7 +62,7 @@ HRESULT Guarded(Body&& body) noexcept {
     try {
         return body();
     } catch (const KFatalErrorExcept& error) {
-        ReportFatalError(std::string(error.GetText()) + " in COM interface");
+        ReportFatalError((std::string(error.GetText()) + " in COM interface").c_str());
     } catch (const std::exception& error) {
         SetLastErrorText("%s", error.what());
     } catch (...) {
@@ -238,7 +216,7 @@ HRESULT KParameterData::GetInteger(const KIndex* point, int* value) {
         KRealParameter* block = RealBlock();
         const double* element = block ? ElementAt(block, *point) : nullptr;
         if (!element) return E_FAIL;
-        *value = ToNearestInt(*element);
+        *value = ToNearestInt(element);
         return S_OK;
     });
 }
