@@ -3,6 +3,7 @@
 // creation, unregistration at unload, and the binding failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,10 +25,16 @@ using zar::host::PluginSet;
 
 const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
 
+// The simulator's built-in elements, registered when the element factory
+// loads, before this program's own statics are built.
+const std::vector<IKElementRecord*> kBuiltinRecords = ElementRegistry::Instance().Records();
+
+// The names of the records that plug-ins registered.
 std::vector<std::string> RegisteredNames() {
     std::vector<std::string> names;
     for (IKElementRecord* record : ElementRegistry::Instance().Records())
-        names.push_back(zar::host::DescribeRecord(record).name);
+        if (std::find(kBuiltinRecords.begin(), kBuiltinRecords.end(), record) == kBuiltinRecords.end())
+            names.push_back(zar::host::DescribeRecord(record).name);
     return names;
 }
 

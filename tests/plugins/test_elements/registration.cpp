@@ -1,4 +1,5 @@
 // The test plug-in's elements, registered in this order while it loads.
+#include "test_elements/TestAggregates.h"
 #include "test_elements/TestModels.h"
 #include "usercode/KConcreteEleRecord.h"
 
@@ -13,4 +14,14 @@ KConcreteEleRecord<KTestNull> g_null(2, 0, 3, u"user\\lumped\\TEST_NULL", u"null
                                      u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestThrows> g_throws(2, 0, 3, u"user\\lumped\\TEST_THROWS", u"throws@test.syf",
                                          u"Failing model", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggRC> g_aggRC(2, 3, 3, u"user\\lumped\\TEST_AGG_RC", u"agg@test.syf", u"Series RC aggregate",
+                                      u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggNet> g_aggNet(2, 4, 3, u"user\\lumped\\TEST_AGG_NET", u"agg@test.syf",
+                                         u"Ladder aggregate with component noise", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggGyrator> g_aggGyrator(2, 3, 3, u"user\\lumped\\TEST_AGG_GYR", u"agg@test.syf",
+                                                 u"Gyrator pair aggregate", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggNested> g_aggNested(2, 3, 3, u"user\\lumped\\TEST_AGG_NESTED", u"agg@test.syf",
+                                               u"Nested aggregates", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggMissing> g_aggMissing(2, 1, 3, u"user\\lumped\\TEST_AGG_MISSING", u"agg@test.syf",
+                                                 u"Aggregate with an unknown component", u"ZAR", 2, 0x804, 0, 0);
 }  // namespace

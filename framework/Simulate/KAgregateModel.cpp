@@ -1,0 +1,103 @@
+#include "Simulate/KAgregateModel.h"
+
+#include <stdexcept>
+
+#include "utility/ReportAssertion.h"
+
+namespace {
+
+// The linear walk enters components whose model answers IKAgregateModel.
+struct LinearWalkRules final : KComponentWalk::Rules {
+    HRESULT NextOf(IKModelComponent* c, IKModelComponent** next) override {
+        *next = c;
+        const HRESULT hr = KComponentWalk::NextInList(nullptr, next);
+        return hr == S_FALSE ? S_OK : hr;
+    }
+    bool Enter(IKModelComponent* c, IKModelComponent** first) override {
+        IKElectModel* model = nullptr;
+        if (FAILED(c->GetModel(&model)) || !model) return false;
+        IKAgregateModel* nested = nullptr;
+        if (FAILED(model->QueryInterface(IID_IKAgregateModel, reinterpret_cast<void**>(&nested))) || !nested)
+            return false;
+        *first = nullptr;
+        const HRESULT hr = nested->GetNextComponent(first);
+        nested->Release();
+        return hr == S_OK;
+    }
+};
+
+}  // namespace
+
+KAgregateModel::KAgregateModel(int nTerminals, int nNodes, bool bCache)
+    : KCacheElectModel(nTerminals, bCache, false),
+      m_accumulator(nNodes, nNodes),
+      m_nNodes(nNodes),
+      m_adapter(std::make_unique<KElectModAdapter>(this)) {}
+
+KAgregateModel::~KAgregateModel() { m_firstComponent = nullptr; }
+
+HRESULT KAgregateModel::QueryInterface(REFIID iid, void** ppvObject) {
+    return RunGuarded(" in QueryInterface", [&]() -> HRESULT {
+        if (!ppvObject) return E_POINTER;
+        if (iid == IID_IKAgregateModel) {
+            *ppvObject = static_cast<IKAgregateModel*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return KElectModel::QueryInterface(iid, ppvObject);
+    });
+}
+
+void KAgregateModel::ReportWarning(const char16_t* text) {
+    if (!m_suppressWarnings) KCacheElectModel::ReportWarning(text);
+}
+
+void KAgregateModel::ReportError(const char16_t* text) {
+    if (!m_suppressErrors) KCacheElectModel::ReportError(text);
+}
+
+void KAgregateModel::PrepareComponents() {
+    m_adapter->SetHostElement(GetHostElement());
+    ForEachComponent([](KModelComponent& c) { c.RequireElement(); });
+    const int nFreq = GetNumbFreqs();
+    const int nSecond = GetNumbSecondSweep();
+    ForEachComponent([&](KModelComponent& c) { c.ResizeParams(nFreq, nSecond); });
+    for (int i = 0; i < nFreq; ++i)
+        for (int j = 0; j < nSecond; ++j) SetComponentParams(KIndex{i, j});
+    ForEachComponent([&](KModelComponent& c) {
+        if (!c.InitModel(GetSweep(), m_adapter.get())) throw std::runtime_error("KEEP_ERROR");
+    });
+}
+
+void KAgregateModel::InitSweep(int argument) {
+    PrepareComponents();
+    KCacheElectModel::InitSweep(argument);
+    ForEachComponent([](KModelComponent& c) { c.ResetParamsChanged(); });
+}
+
+KCmplxMatrix& KAgregateModel::StampAll(const KIndex& point) {
+    m_accumulator.Fill(KComplex{});
+    ForEachComponent([&](KModelComponent& c) { c.StampY(m_accumulator, point); });
+    return m_accumulator;
+}
+
+void KAgregateModel::Reduce(const KCmplxMatrix& full, KCmplxMatrix& reduced) {
+    if (FAILED(full.ReducePorts(reduced)))
+        throw std::runtime_error(
+            "The admittance matrix of the aggregate model could not be reduced to its terminals "
+            "(an internal node has no admittance path)");
+}
+
+void KAgregateModel::ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) {
+    if (!m_firstComponent) return;
+    Reduce(StampAll(point), y);
+}
+
+HRESULT KAgregateModel::GetNextComponent(IKModelComponent** component) {
+    return KComponentWalk::NextInList(m_firstComponent, component);
+}
+
+HRESULT KAgregateModel::GetNextComponentDeep(IKModelComponent** component) {
+    LinearWalkRules rules;
+    return m_walk.Next(m_firstComponent, component, rules);
+}

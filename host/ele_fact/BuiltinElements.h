@@ -1,0 +1,158 @@
+#pragma once
+// The simulator's built-in elements that aggregates place as components by
+// name. Parameter 0 of each is its "ID"; the others are reals by index as
+// listed. A value that a component leaves unset (DBL_MAX), or a missing
+// parameter, takes the default shown in parentheses. Nodes are the
+// element's terminals in order.
+//
+//   RES    (a, b)        1 R ohm (50). Resistor.
+//   CAP    (a, b)        1 C farad (1e-12); negative values are taken as they are.
+//   IND    (a, b)        1 L henry (1e-9); 0 is an ideal short.
+//   SRL    (a, b)        1 R ohm (0), 2 L henry (1e-9): R and L in series.
+//   SRC    (a, b)        1 R ohm (0), 2 C farad (1e-12): R and C in series.
+//   GYR8R  (a, b, c, d)  1 R ohm (1): ideal gyrator of gyration resistance R
+//                        between the ports (a, b) and (c, d): V(c, d) = R I1
+//                        and V(a, b) = -R I2, I1 being the current that enters
+//                        at a and leaves at b, I2 the one that enters at c and
+//                        leaves at d. With R = 1 the current of either port is
+//                        in amperes the voltage of the other port in volts.
+//   CCCS   (a, b, c, d)  1 A (1), 2 TD second (0), 3 RIN ohm (0), 4 ROUT ohm
+//                        (0 = none), 5 and 6 reserved, must be 0. The
+//                        controlling current I enters at a and leaves at b
+//                        through a sensing path of resistance RIN (0: a short,
+//                        V(a) = V(b)); A exp(-j w TD) I enters at c and leaves
+//                        at d, with ROUT across (c, d) when not 0. Placed as
+//                        (a, b, 0, b) it passes I from a to b and draws A I
+//                        more from ground into b: b receives (1 + A) I.
+//   CCVS   (a, b, c, d)  1 R ohm (1), 2 TD second (0), 3 RIN ohm (0), 4 ROUT
+//                        ohm (0), 5 and 6 reserved, must be 0. The controlling
+//                        current I1 enters at a and leaves at b through RIN;
+//                        V(c, d) = R exp(-j w TD) I1 + ROUT I2, I2 entering at
+//                        c and leaving at d.
+//   DCVS   (a, b)        1 V volt (0): ideal DC voltage source, V(a, b) = V. Its
+//                        value acts only at the operating point; for small
+//                        signals it is a short between a and b.
+//   ISENSE (a, t, b)     no parameters: zero-volt current sensor between a and
+//                        t, its current entering at a and leaving at t. The
+//                        third node b is the sensor's reference terminal and
+//                        is not connected inside the element.
+//   _VSAMP (a, b)        no parameters: voltage sampler, an open circuit whose
+//                        node pair defines one control branch of a nonlinear
+//                        aggregate.
+//
+// Linear analysis. Every element states its modified-nodal stamp
+// (IKCircuitStamp): unknowns are its terminal voltages and the currents of
+// its internal branches (RES, IND, SRL: one branch carrying the element
+// current; GYR8R: both port currents; CCCS, ISENSE, DCVS: the sensed or
+// source current; CCVS: the sensed and the output current). Its admittance
+// matrix (GetYMatrix) is that stamp with the branch currents eliminated. An
+// ideal short or source has no admittance matrix: RES with R = 0, IND with
+// L = 0, SRL with R = L = 0, GYR8R with R = 0, CCCS and CCVS with RIN = 0
+// (and CCVS with ROUT = 0), DCVS and ISENSE always. Asked for one, such an
+// element reports an error naming itself and answers E_FAIL, so a linear
+// aggregate that stamps admittances fails with that error rather than use
+// an approximation; a circuit that the simulator assembles itself from
+// stamps (the flattened components of a nonlinear aggregate) holds them
+// exactly.
+//
+// Noise. RES, CAP, IND, SRL and SRC are passive: their noise is the thermal
+// noise of their admittance at the simulator's temperature T,
+// (T / 290) (Y + Y^H) / 2, and inside an aggregate the Hermitian part of
+// their admittance. GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are
+// noiseless.
+#include "ele_fact/BuiltinModel.h"
+
+namespace zar::host {
+
+class ResistorModel final : public BuiltinModel {
+public:
+    explicit ResistorModel(const BuiltinRecord& record) : BuiltinModel(record, 1, true) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class CapacitorModel final : public BuiltinModel {
+public:
+    explicit CapacitorModel(const BuiltinRecord& record) : BuiltinModel(record, 0, true) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class InductorModel final : public BuiltinModel {
+public:
+    explicit InductorModel(const BuiltinRecord& record) : BuiltinModel(record, 1, true) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class SeriesRLModel final : public BuiltinModel {
+public:
+    explicit SeriesRLModel(const BuiltinRecord& record) : BuiltinModel(record, 1, true) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class SeriesRCModel final : public BuiltinModel {
+public:
+    explicit SeriesRCModel(const BuiltinRecord& record) : BuiltinModel(record, 0, true) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class GyratorModel final : public BuiltinModel {
+public:
+    explicit GyratorModel(const BuiltinRecord& record) : BuiltinModel(record, 2, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+// The two current-controlled sources share the parameter layout and checks.
+class ControlledSourceModel : public BuiltinModel {
+public:
+    ControlledSourceModel(const BuiltinRecord& record, int numbBranches) : BuiltinModel(record, numbBranches, false) {}
+
+protected:
+    // The gain with its delay at the point, after the reserved parameters are checked.
+    Complex DelayedGain(const KIndex& point) const;
+};
+
+class CccsModel final : public ControlledSourceModel {
+public:
+    explicit CccsModel(const BuiltinRecord& record) : ControlledSourceModel(record, 1) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class CcvsModel final : public ControlledSourceModel {
+public:
+    explicit CcvsModel(const BuiltinRecord& record) : ControlledSourceModel(record, 2) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+// DCVS and ISENSE: one branch that holds its two nodes at the same small-signal potential.
+class ShortBranchModel final : public BuiltinModel {
+public:
+    explicit ShortBranchModel(const BuiltinRecord& record) : BuiltinModel(record, 1, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class VoltageSamplerModel final : public BuiltinModel {
+public:
+    explicit VoltageSamplerModel(const BuiltinRecord& record) : BuiltinModel(record, 0, false) {}
+
+private:
+    void Stamp(const KIndex&, StampBuilder&) override {}
+};
+
+}  // namespace zar::host

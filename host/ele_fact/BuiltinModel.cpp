@@ -1,0 +1,222 @@
+#include "ele_fact/BuiltinModel.h"
+
+#include <Eigen/Dense>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "platform/text.h"
+#include "sdk/IKParameterData.h"
+
+namespace zar::host {
+
+void OneBasedTable::Resize(int size) {
+    m_size = size;
+    const std::size_t stride = static_cast<std::size_t>(size) + 1;
+    m_cells.assign(stride * stride, KComplex{});
+    m_rows.resize(stride);
+    for (std::size_t i = 0; i < stride; ++i) m_rows[i] = m_cells.data() + i * stride;
+}
+
+Complex OneBasedTable::Get(int i, int j) const {
+    const KComplex& c = m_rows[static_cast<std::size_t>(i)][j];
+    return {c.re, c.im};
+}
+
+void OneBasedTable::Set(int i, int j, Complex value) {
+    m_rows[static_cast<std::size_t>(i)][j] = {value.real(), value.imag()};
+}
+
+StampBuilder::StampBuilder(int numbTerminals, int numbBranches)
+    : m_n(numbTerminals),
+      m_m(numbBranches),
+      m_cells(static_cast<std::size_t>(numbTerminals + numbBranches) * (numbTerminals + numbBranches)) {}
+
+std::size_t StampBuilder::Index(int row, int col) const {
+    const int size = m_n + m_m;
+    if (row < 1 || row > size || col < 1 || col > size) throw std::logic_error("stamp index outside the element");
+    return static_cast<std::size_t>(row - 1) * size + (col - 1);
+}
+
+void StampBuilder::Add(int row, int col, Complex v) { m_cells[Index(row, col)] += v; }
+
+void StampBuilder::Admittance(int a, int b, Complex y) {
+    Add(a, a, y);
+    Add(b, b, y);
+    Add(a, b, -y);
+    Add(b, a, -y);
+}
+
+void StampBuilder::Branch(int k, int a, int b) {
+    Add(a, m_n + k, 1.0);
+    Add(b, m_n + k, -1.0);
+    Add(m_n + k, a, 1.0);
+    Add(m_n + k, b, -1.0);
+}
+
+void StampBuilder::BranchImpedance(int k, Complex z) { Add(m_n + k, m_n + k, -z); }
+
+void StampBuilder::BranchTransfer(int k, int j, Complex r) { Add(m_n + k, m_n + j, -r); }
+
+void StampBuilder::CurrentTransfer(int a, int b, int j, Complex g) {
+    Add(a, m_n + j, g);
+    Add(b, m_n + j, -g);
+}
+
+void StampBuilder::BranchVoltage(int k, int a, Complex c) { Add(m_n + k, a, c); }
+
+BuiltinModel::BuiltinModel(const BuiltinRecord& record, int numbBranches, bool passive)
+    : m_record(record), m_name(record.Definition().name), m_numbBranches(numbBranches), m_passive(passive) {}
+
+HRESULT BuiltinModel::QueryInterface(REFIID iid, void** ppvObject) {
+    if (!ppvObject) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IKElectModel)
+        *ppvObject = static_cast<IKElectModel*>(this);
+    else if (iid == IID_IKCircuitStamp)
+        *ppvObject = static_cast<IKCircuitStamp*>(this);
+    else
+        *ppvObject = nullptr;
+    if (!*ppvObject) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG BuiltinModel::AddRef() { return ++m_refCount; }
+
+ULONG BuiltinModel::Release() {
+    const ULONG left = --m_refCount;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT BuiltinModel::Initialize(IKSweep* sweep, IKEnumParamData* params, IKElectModInterface* element) {
+    m_params = params;
+    if (!sweep) return S_OK;
+    m_sweep = sweep;
+    m_element = element;
+    return S_OK;
+}
+
+double BuiltinModel::Param(int index, const KIndex& point) const {
+    const auto& defs = m_record.ParamDefs();
+    const double fallback = defs.at(static_cast<std::size_t>(index)).DefaultValue();
+    IKParameterData* parameter = nullptr;
+    if (!m_params || FAILED(m_params->GetParameter(index, &parameter)) || !parameter) return fallback;
+    double value = DBL_MAX;
+    if (FAILED(parameter->GetReal(&point, &value)) || value == DBL_MAX) return fallback;
+    if (!std::isfinite(value)) {
+        throw std::runtime_error("Parameter " + Utf16ToUtf8(defs[static_cast<std::size_t>(index)].Name()) + " of " + Utf16ToUtf8(m_name) +
+                                 " is not a finite number");
+    }
+    return value;
+}
+
+double BuiltinModel::Omega(const KIndex& point) const {
+    double frequency = 0.0;
+    if (!m_sweep || FAILED(m_sweep->GetFrequency(&point, &frequency)))
+        throw std::runtime_error(Utf16ToUtf8(m_name) + " has no frequency: the model was not set up with a sweep");
+    return 2.0 * std::numbers::pi * frequency;
+}
+
+StampBuilder BuiltinModel::BuildStamp(const KIndex& point) {
+    StampBuilder s(m_record.Definition().numbNodes, m_numbBranches);
+    Stamp(point, s);
+    return s;
+}
+
+void BuiltinModel::ComputeStampTable(const KIndex& point) {
+    const StampBuilder s = BuildStamp(point);
+    const int size = s.Terminals() + s.Branches();
+    m_stamp.Resize(size);
+    for (int i = 1; i <= size; ++i)
+        for (int j = 1; j <= size; ++j) m_stamp.Set(i, j, s.At(i, j));
+}
+
+// Y = G - B * inverse(D) * C over the blocks of terminals (G) and branches (D).
+void BuiltinModel::ComputeAdmittance(const KIndex& point) {
+    const StampBuilder s = BuildStamp(point);
+    const int n = s.Terminals();
+    const int m = s.Branches();
+    Eigen::MatrixXcd full(n + m, n + m);
+    for (int i = 1; i <= n + m; ++i)
+        for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = s.At(i, j);
+    Eigen::MatrixXcd y = full.topLeftCorner(n, n);
+    if (m > 0) {
+        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(full.bottomRightCorner(m, m));
+        // rcond is NaN when a pivot vanished; the negated test catches it too.
+        if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
+            throw std::runtime_error(Utf16ToUtf8(m_name) +
+                                     " has no admittance matrix with these values (an ideal short or source); "
+                                     "only a circuit that the simulator assembles itself can hold it");
+        y -= full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
+    }
+    if (!y.allFinite()) throw std::runtime_error(Utf16ToUtf8(m_name) + " has an admittance that is not finite");
+    m_y.Resize(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) m_y.Set(i, j, y(i - 1, j - 1));
+}
+
+// Thermal noise of a passive element at the simulator's temperature,
+// (T / 290) (Y + Y^H) / 2; none for the ideal and controlled elements.
+void BuiltinModel::ComputeNoise(const KIndex& point) {
+    const int n = m_record.Definition().numbNodes;
+    if (!m_passive) {
+        m_noise.Resize(n);
+        return;
+    }
+    double kelvin = 0.0;
+    IKSimulatorSettings* settings = nullptr;
+    if (!m_element || FAILED(m_element->QueryInterface(IID_IKSimulatorSettings, reinterpret_cast<void**>(&settings))) ||
+        !settings)
+        throw std::runtime_error("Cannot get temperature from simulator");
+    const HRESULT hr = settings->GetTemperature(&kelvin);
+    settings->Release();
+    if (FAILED(hr)) throw std::runtime_error("Cannot get temperature from simulator");
+    ComputeAdmittance(point);
+    m_noise.Resize(n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            m_noise.Set(i, j, kelvin / 290.0 * 0.5 * (m_y.Get(i, j) + std::conj(m_y.Get(j, i))));
+}
+
+void BuiltinModel::Report(const std::string& text) {
+    if (m_element) m_element->Error(Utf8ToUtf16(text).c_str(), false);
+}
+
+HRESULT BuiltinModel::Guarded(const KIndex* point, KComplex*** rows, int* size,
+                              void (BuiltinModel::*fill)(const KIndex&), OneBasedTable& table) {
+    if (!point || !rows || !size) return E_POINTER;
+    try {
+        (this->*fill)(*point);
+        *rows = table.Rows();
+        *size = table.Size();
+        return S_OK;
+    } catch (const std::exception& error) {
+        Report(error.what());
+    } catch (...) {
+        Report("Unexpected exception in " + Utf16ToUtf8(m_name));
+    }
+    return E_FAIL;
+}
+
+HRESULT BuiltinModel::GetYMatrix(const KIndex* point, KComplex*** rows, int* size) {
+    return Guarded(point, rows, size, &BuiltinModel::ComputeAdmittance, m_y);
+}
+
+HRESULT BuiltinModel::GetNCorMatrix(const KIndex* point, KComplex*** rows, int* size) {
+    return Guarded(point, rows, size, &BuiltinModel::ComputeNoise, m_noise);
+}
+
+HRESULT BuiltinModel::GetNumbBranchCurrents(int* count) {
+    if (!count) return E_POINTER;
+    *count = m_numbBranches;
+    return S_OK;
+}
+
+HRESULT BuiltinModel::GetStamp(const KIndex* point, KComplex*** rows, int* size) {
+    return Guarded(point, rows, size, &BuiltinModel::ComputeStampTable, m_stamp);
+}
+
+}  // namespace zar::host

@@ -1,0 +1,24 @@
+#pragma once
+// The modified-nodal stamp of a built-in element, which the simulator uses
+// where it assembles a circuit itself (the flattened components of a
+// nonlinear aggregate). Unknowns, in order: the voltages of the element's
+// terminals 1..n, then the currents of its m internal branches (n+1..n+m).
+// Rows 1..n are the currents the element draws out of its terminals, rows
+// n+1..n+m its branch equations; every entry is the coefficient of an
+// unknown at the sweep point (small signal: independent sources are zero).
+// Elements that are pure admittances have no branches and their stamp is
+// their admittance matrix.
+#include "platform/unknown.h"
+#include "sdk/KComplex.h"
+#include "sdk/KIndex.h"
+
+struct IKCircuitStamp : IUnknown {
+    virtual HRESULT GetNumbBranchCurrents(int* count) = 0;
+    // A one-based (n+m) x (n+m) table owned by the element, valid until its next call.
+    virtual HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) = 0;
+
+protected:
+    ~IKCircuitStamp() = default;
+};
+// Private to this simulator; generated for it.
+inline constexpr IID IID_IKCircuitStamp = MakeGuid("2D9E51C4-7A06-4F3B-B8E2-51C0A9F4D613");

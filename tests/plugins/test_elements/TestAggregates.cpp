@@ -1,0 +1,109 @@
+#include "test_elements/TestAggregates.h"
+
+namespace {
+constexpr int kCapacitance = 1, kInductance = 2, kResistance = 3, kNone = 15, kString = 16;
+
+// Index 1 of every built-in two-terminal element is its first value, 2 its second.
+constexpr int kFirst = 1, kSecond = 2;
+}  // namespace
+
+constinit KParamDef KTestAggRC::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"50", u"Resistance"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggRC::KTestAggRC()
+    : KAgregateModel(2, 3, true), m_res(u"RES", &m_firstComponent, 1, 3), m_cap(u"CAP", &m_firstComponent, 2, 1) {}
+
+void KTestAggRC::SetComponentParams(const KIndex& point) {
+    m_res.SetRealParam(kFirst, point, GetRealParam(1, point));
+    m_cap.SetRealParam(kFirst, point, GetRealParam(2, point));
+}
+
+// Internal nodes 1 to 3, terminals 4 and 5:
+//   4 -SRL(R, L)- 1 -RES(R)- 2 -IND(L)- 3 -SRC(R/2, C)- 5
+//   CAP(C) from 1 and from 3 to ground, RES(10 R) from 2 to ground.
+constinit KParamDef KTestAggNet::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"10", u"Resistance"),
+    KParamDef(u"L", IKParamDef::Real, kInductance, 0, u"2e-9", u"Inductance"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggNet::KTestAggNet()
+    : KAgregateNoiseMod(2, 5),
+      m_input(u"SRL", &m_firstComponent, 4, 1),
+      m_shunt1(u"CAP", &m_firstComponent, 1, 0),
+      m_series(u"RES", &m_firstComponent, 1, 2),
+      m_coil(u"IND", &m_firstComponent, 2, 3),
+      m_shunt2(u"CAP", &m_firstComponent, 3, 0),
+      m_output(u"SRC", &m_firstComponent, 3, 5),
+      m_leak(u"RES", &m_firstComponent, 2, 0) {}
+
+void KTestAggNet::SetComponentParams(const KIndex& point) {
+    const double r = GetRealParam(1, point), l = GetRealParam(2, point), c = GetRealParam(3, point);
+    m_input.SetRealParam(kFirst, point, r);
+    m_input.SetRealParam(kSecond, point, l);
+    m_shunt1.SetRealParam(kFirst, point, c);
+    m_series.SetRealParam(kFirst, point, r);
+    m_coil.SetRealParam(kFirst, point, l);
+    m_shunt2.SetRealParam(kFirst, point, c);
+    m_output.SetRealParam(kFirst, point, r / 2);
+    m_output.SetRealParam(kSecond, point, c);
+    m_leak.SetRealParam(kFirst, point, 10 * r);
+}
+
+// Internal node 1, terminals 2 and 3.
+constinit KParamDef KTestAggGyrator::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"50", u"Gyration resistance"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggGyrator::KTestAggGyrator()
+    : KAgregateModel(2, 3, true),
+      m_first(u"GYR8R", &m_firstComponent, 2, 0, 1, 0),
+      m_cap(u"CAP", &m_firstComponent, 1, 0),
+      m_second(u"GYR8R", &m_firstComponent, 1, 0, 3, 0) {}
+
+void KTestAggGyrator::SetComponentParams(const KIndex& point) {
+    m_first.SetRealParam(kFirst, point, GetRealParam(1, point));
+    m_cap.SetRealParam(kFirst, point, GetRealParam(2, point));
+    m_second.SetRealParam(kFirst, point, GetRealParam(1, point));
+}
+
+// Internal node 1, terminals 2 and 3: 2 -TEST_AGG_RC- 1 -TEST_AGG_RC- 3, RES from 1 to ground.
+constinit KParamDef KTestAggNested::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"50", u"Resistance"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggNested::KTestAggNested()
+    : KAgregateModel(2, 3, true),
+      m_left(u"TEST_AGG_RC", &m_firstComponent, 2, 1),
+      m_shunt(u"RES", &m_firstComponent, 1, 0),
+      m_right(u"TEST_AGG_RC", &m_firstComponent, 1, 3) {}
+
+void KTestAggNested::SetComponentParams(const KIndex& point) {
+    for (KModelComponent* rc : {&m_left, &m_right}) {
+        rc->SetRealParam(1, point, GetRealParam(1, point));
+        rc->SetRealParam(2, point, GetRealParam(2, point));
+    }
+    m_shunt.SetRealParam(kFirst, point, 2 * GetRealParam(1, point));
+}
+
+constinit KParamDef KTestAggMissing::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef::Terminator(),
+};
+
+KTestAggMissing::KTestAggMissing()
+    : KAgregateModel(2, 2, true), m_res(u"RES", &m_firstComponent, 1, 2), m_missing(u"NO_SUCH_ELEMENT", &m_firstComponent, 1, 2) {}
+
+void KTestAggMissing::SetComponentParams(const KIndex& point) { m_res.SetRealParam(kFirst, point, 50.0); }
