@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "Simulate/TBaseException.h"
+#include "Simulate/TabularDataImport.h"
+#include "platform/com_ptr.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "utility/FatalError.h"
@@ -265,6 +267,83 @@ bool KElectModel::ReportMessageF(int kind, unsigned code, const char16_t* format
     text.FormatV(format, args);
     va_end(args);
     return ReportMessage(kind, code, text.Text());
+}
+
+void KElectModel::GetRealTable(int i, KRealMatrix& out) {
+    ComPtr<IKTabularData> table;
+    if (m_element && SUCCEEDED(m_element->QueryInterface(IID_IKTabularData, reinterpret_cast<void**>(table.Put()))) &&
+        table) {
+        int rows = 0, cols = 0;
+        table->GetNumberRows(&rows);
+        table->GetNumberCols(&cols);
+        out.Resize(rows, cols);
+        for (int c = 0; c < cols; ++c) {
+            std::vector<double> values;
+            std::string error;
+            if (!ReadRealTableColumn(table.Get(), c, PU_None, 1.0, values, error)) throw TEvalError(error.c_str());
+            for (int r = 0; r < rows && r < static_cast<int>(values.size()); ++r) out(r + 1, c + 1) = values[r];
+        }
+        return;
+    }
+    KCHECK(i >= 0 && i < GetNumbParams(), "PF", kUnit);
+    IKParameterData* parameter = GetParamByIndex(i);
+    int rows = 0, cols = 0;
+    if (!parameter || FAILED(parameter->GetNumRows(&rows)) || FAILED(parameter->GetNumCols(&cols)))
+        throw TEvalError("Unable to get real values from data table parameter");
+    out.Resize(rows, cols);
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const KIndex point{r, c};
+            if (FAILED(parameter->GetReal(&point, &out(r + 1, c + 1))))
+                throw TEvalError("Unable to get real values from data table parameter");
+        }
+}
+
+void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
+    ComPtr<IKTabularData> table;
+    if (m_element && SUCCEEDED(m_element->QueryInterface(IID_IKTabularData, reinterpret_cast<void**>(table.Put()))) &&
+        table) {
+        int rows = 0, cols = 0;
+        table->GetNumberRows(&rows);
+        table->GetNumberCols(&cols);
+        // Count the complex values first: each may take one column or two.
+        int nDataCol = 0;
+        for (int col = 0; col < cols;) {
+            int next = col;
+            if (!GetNextComplexColumn(table.Get(), col, next))
+                throw TEvalError("Could not determine complex column information");
+            if (!KCHECK(next > col, "CF", kUnit)) break;
+            ++nDataCol;
+            col = next;
+        }
+        out.Resize(rows, nDataCol);
+        int col = 0;
+        for (int dataCol = 0; dataCol < nDataCol && col < cols; ++dataCol) {
+            std::vector<KComplex> values;
+            std::string error;
+            int next = col;
+            if (!ReadComplexTableColumn(table.Get(), col, PU_None, 1.0, values, error, &next, 0))
+                throw TEvalError(error.c_str());
+            if (static_cast<int>(values.size()) < rows)
+                throw TEvalError("Equation Error: Not enough data in the columns of the data file");
+            for (int r = 0; r < rows; ++r) out(r + 1, dataCol + 1) = values[r];
+            if (!KCHECK(next > col, "CF", kUnit)) break;
+            col = next;
+        }
+        return;
+    }
+    KCHECK(i >= 0 && i < GetNumbParams(), "PF", kUnit);
+    IKParameterData* parameter = GetParamByIndex(i);
+    int rows = 0, cols = 0;
+    if (!parameter || FAILED(parameter->GetNumRows(&rows)) || FAILED(parameter->GetNumCols(&cols)))
+        throw TEvalError("Unable to get complex values from data table parameter");
+    out.Resize(rows, cols);
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const KIndex point{r, c};
+            if (FAILED(parameter->GetComplex(&point, &out(r + 1, c + 1))))
+                throw TEvalError("Unable to get complex values from data table parameter");
+        }
 }
 
 int KElectModel::MapModelParameter(int, bool*, int*) {

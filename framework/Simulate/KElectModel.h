@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Math/KCmplxMatrix.h"
+#include "Math/KRealMatrix.h"
 #include "Simulate/KOpPoint.h"
 #include "Simulate/KParamDef.h"
 #include "sdk/IKElectModInterface.h"
@@ -54,6 +55,10 @@ public:
     virtual void ReportError(const char16_t* text);
     virtual bool ReportFatal(const char16_t* text);
     virtual int GetTempParamIndex() { return -1; }
+    // A data table: from the element's table file when the host element has
+    // one, else parameter i's values by sweep point. Throws TEvalError.
+    virtual void GetRealTable(int i, KRealMatrix& out);
+    virtual void GetCmplxTable(int i, KCmplxMatrix& out);
     virtual int MapModelParameter(int index, bool* inModelBlock, int* blockParameter);
     virtual int GetCacheVersion() { return 0; }
     virtual HRESULT GetListParam(int index, IKEnumParamData* list, IKParameterData** parameter);

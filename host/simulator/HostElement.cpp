@@ -21,6 +21,8 @@ HRESULT HostElement::QueryInterface(REFIID iid, void** ppvObject) {
         *ppvObject = static_cast<IKElementAttributes*>(this);
     else if (iid == IID_IKSimulatorSettings && m_options.settings)
         *ppvObject = static_cast<IKSimulatorSettings*>(this);
+    else if (iid == IID_IKTabularData && m_table)
+        return m_table->QueryInterface(iid, ppvObject);
     return *ppvObject ? S_OK : E_NOINTERFACE;
 }
 

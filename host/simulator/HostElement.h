@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_ptr.h"
 #include "sdk/IKElectModInterface.h"
+#include "sdk/IKTabularData.h"
 
 namespace zar::host {
 
@@ -53,6 +55,9 @@ public:
     HRESULT GetMinValue(double* value) override;
     HRESULT GetTemperature(double* kelvin) override;
 
+    // The data table of the instance's table file, answered as IKTabularData.
+    void SetTabularData(ComPtr<IKTabularData> table) { m_table = std::move(table); }
+
     const std::vector<ElementMessage>& Messages() const { return m_messages; }
     void ClearMessages() { m_messages.clear(); }
     HostElementOptions& Options() { return m_options; }
@@ -65,6 +70,7 @@ private:
     std::u16string m_name;
     HostElementOptions m_options;
     std::vector<ElementMessage> m_messages;
+    ComPtr<IKTabularData> m_table;
 };
 
 }  // namespace zar::host

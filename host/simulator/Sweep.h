@@ -11,7 +11,8 @@ public:
     explicit Sweep(std::vector<double> frequencies) : m_frequencies(std::move(frequencies)) {}
 
     // "START:STOP:POINTS" (linear, POINTS >= 1) or a single frequency, with
-    // engineering suffixes ("1G:2G:11"). Throws std::invalid_argument.
+    // engineering suffixes and an optional "Hz" ("1G:2GHz:11"). Throws
+    // std::invalid_argument.
     static std::vector<double> ParseFrequencies(const std::string& text);
 
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
@@ -25,10 +26,5 @@ public:
 private:
     std::vector<double> m_frequencies;
 };
-
-// A number with an optional engineering suffix (f p n u m k meg g t, any
-// case; "m" is milli, "meg" mega) and an optional trailing unit word such as
-// "Hz". Throws std::invalid_argument naming the text.
-double ParseEngineeringNumber(const std::string& text);
 
 }  // namespace zar::host

@@ -19,6 +19,7 @@ struct Command {
 
 int RunList(const CommandLine& line);
 int RunShow(const CommandLine& line);
+int RunAc(const CommandLine& line);
 
 // Usage error: prints the problem and the help text, returns 2.
 int Usage(const std::string& problem);

@@ -1,8 +1,12 @@
 // zarsim list and zarsim show: what the loaded plug-ins registered.
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
+#include "simulator/InstanceParameters.h"
+#include "simulator/ParameterValueText.h"
 #include "simulator/RecordInfo.h"
 #include "zarsim/Commands.h"
 
@@ -38,12 +42,25 @@ int RunList(const CommandLine& line) {
 }
 
 int RunShow(const CommandLine& line) {
-    if (line.arguments.size() != 1) return Usage("show takes one element name");
+    if (line.arguments.empty()) return Usage("show takes an element name and optional settings NAME=VALUE");
     const std::string& name = line.arguments.front();
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
     if (!record) {
         std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
         return 1;
+    }
+    // Settings are checked before anything is shown.
+    std::unique_ptr<host::HostParameterList> values;
+    if (line.arguments.size() > 1) {
+        try {
+            std::vector<host::ParameterSetting> settings;
+            for (std::size_t i = 1; i < line.arguments.size(); ++i)
+                settings.push_back(host::SplitSetting(line.arguments[i]));
+            values = host::BuildInstanceParameters(record, settings);
+        } catch (const host::ParameterError& error) {
+            std::fprintf(stderr, "zarsim: %s\n", error.what());
+            return 1;
+        }
     }
     const RecordInfo info = host::DescribeRecord(record);
     std::printf("name         %s\npath         %s\nsymbol       %s\ndescription  %s\nvendor       %s\n",
@@ -65,6 +82,15 @@ int RunShow(const CommandLine& line) {
         std::printf("  %-4zu %-24s %-12s %-5d 0x%-8X %-20s %s\n", i, p.name.c_str(),
                     host::ParamTypeName(p.type).c_str(), p.unit, p.flags, p.defaultText.c_str(),
                     description.c_str());
+    }
+    if (values) {
+        std::printf("values\n");
+        for (int i = 0; i < values->Count(); ++i) {
+            const char16_t* parameterName = nullptr;
+            values->At(i)->GetName(&parameterName);
+            std::printf("  %-4d %-24s %s\n", i, Utf16ToUtf8(WideView(parameterName)).c_str(),
+                        host::ParameterValueText(values->At(i)).c_str());
+        }
     }
     return 0;
 }

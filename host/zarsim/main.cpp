@@ -15,7 +15,13 @@ const Command kCommands[] = {
     {"list", "list                    every registered element: browser path, name, nodes,\n"
              "                          parameters, model type, flags and branch names",
      RunList},
-    {"show", "show NAME               one element's record, operating points and parameter table", RunShow},
+    {"show", "show NAME [P=V ...]     one element's record, operating points and parameter table;\n"
+             "                          with settings, the values its model would read",
+     RunShow},
+    {"ac", "ac NAME [P=V ...] --freq START:STOP:POINTS [--z0 OHM] [--touchstone FILE] [--csv FILE]\n"
+           "                          linear analysis: Y, S and noise correlation per frequency;\n"
+           "                          S parameters also as a Touchstone file, everything as CSV",
+     RunAc},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "simulator/HostElement.h"
+#include "simulator/TabularData.h"
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
@@ -299,6 +300,30 @@ TEST_F(ElectModelTest, AMissingParameterIsReportedByNumber) {
     EXPECT_EQ(Texts().back(), "Parameter number 8 not found for element X1");
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"i < m_nParams"}));
     EXPECT_THROW(model.GetRealParam(-1, KIndex{}), std::runtime_error);
+}
+
+TEST_F(ElectModelTest, TablesComeFromTheElementsTableFileOrFromTheParameter) {
+    KConductance model;
+    Init(model, &sweep);
+    // From the parameter: its values by sweep point.
+    KRealMatrix fromParam;
+    model.GetRealTable(0, fromParam);
+    EXPECT_EQ(fromParam.GetNumbRows(), 1);
+    EXPECT_EQ(fromParam(1, 1), 0.02);
+
+    element.SetTabularData(zar::host::OpenTabularDataFile(ZAR_TEST_FIXTURE_DIR "/table_re_im.txt"));
+    KRealMatrix real;
+    model.GetRealTable(0, real);
+    ASSERT_EQ(real.GetNumbRows(), 2);
+    ASSERT_EQ(real.GetNumbCols(), 4);
+    EXPECT_EQ(real(2, 4), 0.0);
+    EXPECT_EQ(real(1, 3), 2.0);
+    KCmplxMatrix complex;
+    model.GetCmplxTable(0, complex);
+    ASSERT_EQ(complex.GetNumbCols(), 2);  // two columns make one complex value
+    EXPECT_EQ(complex(2, 1), (KComplex{3.0, 4.0}));
+    EXPECT_NEAR(complex(1, 2).re, 0.0, 1e-15);  // 2 at 90 degrees
+    EXPECT_NEAR(complex(1, 2).im, 2.0, 1e-15);
 }
 
 }  // namespace

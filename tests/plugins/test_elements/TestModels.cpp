@@ -9,6 +9,12 @@ constinit KParamDef KTestResistor::s_ParamDefs[] = {
     KParamDef::Terminator(),
 };
 
+std::complex<double> KTestResistor::ComputeBranchY(const KIndex& point) {
+    const double r = GetRealParam(1, point);
+    if (r == 0.0) throw std::runtime_error("R must not be zero");
+    return 1.0 / r;
+}
+
 constinit KParamDef KTestCore::s_ParamDefs[] = {
     KParamDef(u"VTO", IKParamDef::Real, 15, 0, u"-(1.000000e+000)", u"Description\nVTO<=0.000000e+000"),
     KParamDef::Terminator(),

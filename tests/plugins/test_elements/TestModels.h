@@ -2,12 +2,15 @@
 // Small model classes whose records exercise every path of registration and
 // instance creation.
 #include "Simulate/KElectModel.h"
+#include "Simulate/KNoCacheElectModel.h"
 #include "sdk/IKSynthParameters.h"
 
-// A linear two-node element with an ID row and two real parameters.
-class KTestResistor : public KElectModel {
+// A linear two-node resistor R with thermal noise at the temperature T.
+class KTestResistor : public KNoCacheBranchModel {
 public:
     static KParamDef s_ParamDefs[];
+    std::complex<double> ComputeBranchY(const KIndex& point) override;
+    int GetTempParamIndex() override { return 2; }
 };
 
 // A hidden nonlinear core with branch names and no ID row.

@@ -1,0 +1,101 @@
+#pragma once
+// A parameter value held per sweep point: one value for the whole sweep, one
+// per frequency point (a column indexed by row), or one per (frequency,
+// second-sweep) point (a matrix stored column by column).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdk/KComplex.h"
+#include "sdk/KIndex.h"
+#include "utility/AllocationLimit.h"
+
+class KVarDimBase {
+public:
+    enum Mode : int { Single = 0, Column = 1, Matrix = 2 };
+
+    virtual ~KVarDimBase() = default;
+
+    int GetMode() const { return m_mode; }
+    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_columns; }
+    std::uint32_t GetCount() const { return m_count; }
+    // Whether (row, column) addresses an element; a single value answers every point.
+    bool Contains(int row, int column) const;
+
+protected:
+    struct Shape {
+        int mode;
+        int rows;
+        int columns;
+        std::uint32_t count;
+    };
+    // The mode rule; throws KAllocationTooLarge for negative dimensions or a
+    // product beyond the limit.
+    static Shape ShapeOf(int rows, int columns, std::size_t elementSize);
+    void SetShape(const Shape& shape);
+    // Position of a contained element in the array.
+    std::size_t Offset(int row, int column) const {
+        return m_mode == Column ? static_cast<std::size_t>(row)
+                                : static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * m_rows;
+    }
+
+    int m_mode = Single;
+    int m_rows = 1;
+    int m_columns = 1;
+    std::uint32_t m_count = 1;
+};
+
+template <class T>
+class KVarDimDataT : public KVarDimBase {
+public:
+    explicit KVarDimDataT(int rows = 1, int columns = 1) { Resize(rows, columns); }
+
+    // Re-creates the storage when the dimensions change; contents are not kept.
+    void Resize(int rows, int columns) {
+        if (rows != m_rows || columns != m_columns) {
+            Free();
+            Allocate(rows, columns);
+        }
+    }
+    // New storage of rows x columns elements, value-initialised. A failure
+    // leaves the block freed.
+    void Allocate(int rows, int columns) {
+        Free();
+        const Shape shape = ShapeOf(rows, columns, sizeof(T));
+        if (shape.mode != Single) m_array.resize(shape.count);
+        SetShape(shape);
+    }
+    void Free() {
+        std::vector<T>().swap(m_array);
+        SetShape({Single, 1, 1, 1});
+    }
+    // The element at (row, column), or null when the block has no such element.
+    T* At(int row, int column) {
+        if (!Contains(row, column)) return nullptr;
+        return m_mode == Single ? &m_inline : &m_array[Offset(row, column)];
+    }
+    const T* At(int row, int column) const { return const_cast<KVarDimDataT*>(this)->At(row, column); }
+    T* At(const KIndex& point) { return At(point.row, point.col); }
+    const T* At(const KIndex& point) const { return At(point.row, point.col); }
+
+    // Resize, then every element becomes value; returns the element count.
+    std::uint32_t Assign(int rows, int columns, const T& value) {
+        Resize(rows, columns);
+        if (m_mode == Single) {
+            if (m_count) m_inline = value;
+        } else {
+            std::fill(m_array.begin(), m_array.end(), value);
+        }
+        return m_count;
+    }
+
+private:
+    T m_inline{};
+    std::vector<T> m_array;
+};
+
+using KRealParameter = KVarDimDataT<double>;
+using KCmplxParameter = KVarDimDataT<KComplex>;
+using KTextParameter = KVarDimDataT<std::string>;

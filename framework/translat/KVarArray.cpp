@@ -1,0 +1,38 @@
+#include "translat/KVarArray.h"
+
+#include <type_traits>
+
+#include "utility/AllocationLimit.h"
+
+template <class T>
+bool KVarArray::Allocate(int n) {
+    if (Count() != 0) return false;
+    m_elements = std::vector<T>(CheckedArrayCount(n, sizeof(T)));
+    return true;
+}
+
+bool KVarArray::AllocateInts(int n) { return Allocate<std::int32_t>(n); }
+bool KVarArray::AllocateReals(int n) { return Allocate<double>(n); }
+bool KVarArray::AllocateComplex(int n) { return Allocate<KComplex>(n); }
+
+bool KVarArray::AssignChars(const char* source, int n) {
+    if (Count() != 0 || n <= 0 || !source) return false;
+    m_elements = std::vector<char>(source, source + CheckedArrayCount(n, 1));
+    return true;
+}
+
+const char* KVarArray::Chars() const {
+    const auto* bytes = std::get_if<std::vector<char>>(&m_elements);
+    return bytes && !bytes->empty() ? bytes->data() : nullptr;
+}
+
+int KVarArray::Count() const {
+    return std::visit(
+        [](const auto& elements) -> int {
+            if constexpr (std::is_same_v<std::decay_t<decltype(elements)>, std::monostate>)
+                return 0;
+            else
+                return static_cast<int>(elements.size());
+        },
+        m_elements);
+}

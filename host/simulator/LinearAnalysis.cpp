@@ -1,0 +1,51 @@
+#include "simulator/LinearAnalysis.h"
+
+#include <string>
+
+namespace zar::host {
+namespace {
+
+ComplexMatrix ToMatrix(KComplex** rows, int size) {
+    ComplexMatrix m(size, size);
+    for (int i = 1; i <= size; ++i)
+        for (int j = 1; j <= size; ++j) m(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+    return m;
+}
+
+[[noreturn]] void Fail(PlacedInstance& instance, const char* what, double frequency) {
+    std::string why;
+    for (const auto& message : instance.Element().Messages())
+        if (message.kind == 0) why += (why.empty() ? "" : "; ") + message.text;
+    throw AnalysisError(std::string("the model failed to give its ") + what + " at " + std::to_string(frequency) +
+                        " Hz" + (why.empty() ? std::string() : ": " + why));
+}
+
+}  // namespace
+
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0) {
+    IKElectModel* model = instance.Model();
+    const auto& frequencies = instance.GetSweep().Frequencies();
+    std::vector<LinearPoint> points;
+    for (int row = 0; row < static_cast<int>(frequencies.size()); ++row) {
+        const KIndex point{row, 0};
+        LinearPoint result;
+        result.frequency = frequencies[row];
+        KComplex** rows = nullptr;
+        int size = 0;
+        if (model->GetYMatrix(&point, &rows, &size) != S_OK || (size > 0 && !rows))
+            Fail(instance, "admittance matrix", result.frequency);
+        result.y = ToMatrix(rows, size);
+        if (model->GetNCorMatrix(&point, &rows, &size) != S_OK || (size > 0 && !rows))
+            Fail(instance, "noise correlation matrix", result.frequency);
+        result.noise = ToMatrix(rows, size);
+        try {
+            result.s = AdmittanceToScattering(result.y, z0);
+        } catch (const std::domain_error& error) {
+            throw AnalysisError(std::string(error.what()) + " (" + std::to_string(result.frequency) + " Hz)");
+        }
+        points.push_back(std::move(result));
+    }
+    return points;
+}
+
+}  // namespace zar::host

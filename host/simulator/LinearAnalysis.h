@@ -1,0 +1,28 @@
+#pragma once
+// Linear analysis of a placed element over its frequency sweep: the
+// admittance matrix, the S parameters at a reference impedance and the noise
+// correlation matrix (of the node noise currents, normalised to 4kT0 with
+// T0 = 290 K) at every frequency.
+#include <stdexcept>
+#include <vector>
+
+#include "simulator/NetworkParameters.h"
+#include "simulator/PlacedInstance.h"
+
+namespace zar::host {
+
+struct LinearPoint {
+    double frequency = 0.0;
+    ComplexMatrix y;
+    ComplexMatrix s;
+    ComplexMatrix noise;
+};
+
+struct AnalysisError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws AnalysisError (with the model's messages) when the model fails a request.
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0);
+
+}  // namespace zar::host

@@ -1,0 +1,53 @@
+#include "simulator/PlacedInstance.h"
+
+#include "ele_fact/ElementRegistry.h"
+#include "platform/text.h"
+#include "sdk/IKElementRecord.h"
+
+namespace zar::host {
+
+std::vector<ParameterSetting> PlacedInstance::ParseSettings(const std::vector<std::string>& arguments) {
+    std::vector<ParameterSetting> settings;
+    for (const auto& argument : arguments) settings.push_back(SplitSetting(argument));
+    return settings;
+}
+
+PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector<ParameterSetting>& settings,
+                               std::vector<double> frequencies, HostElementOptions options) {
+    m_record = ElementRegistry::Instance().Find(Utf8ToUtf16(elementName));
+    if (!m_record) throw InstanceError("no element named '" + elementName + "' is registered");
+    m_parameters = BuildInstanceParameters(m_record, settings);
+    m_sweep = std::make_unique<Sweep>(std::move(frequencies));
+
+    // The element object is named as the instance: the ID row's value.
+    std::string instanceName = elementName;
+    if (HostParameter* id = m_parameters->At(0)) {
+        const char16_t* text = nullptr;
+        int type = -1;
+        id->GetType(&type);
+        if (type == IKParamDef::ElementName && SUCCEEDED(id->GetString(&text)) && text)
+            instanceName = Utf16ToUtf8(text);
+    }
+    m_element = std::make_unique<HostElement>(instanceName, options);
+
+    void* created = nullptr;
+    const HRESULT hr = m_record->CreateInstance(nullptr, IID_IKElectModel, &created);
+    if (hr == S_FALSE) throw InstanceError("element '" + elementName + "' has no model (a null model)");
+    if (hr != S_OK || !created) throw InstanceError("cannot create a model of element '" + elementName + "'");
+    m_model = static_cast<IKElectModel*>(created);
+    if (m_model->Initialize(m_sweep.get(), m_parameters.get(), m_element.get()) != S_OK) {
+        std::string why;
+        for (const auto& message : m_element->Messages())
+            if (message.kind == 0) why += (why.empty() ? "" : "; ") + message.text;
+        m_model->Release();
+        m_model = nullptr;
+        throw InstanceError("the model of '" + instanceName + "' did not initialise" +
+                            (why.empty() ? std::string() : ": " + why));
+    }
+}
+
+PlacedInstance::~PlacedInstance() {
+    if (m_model) m_model->Release();
+}
+
+}  // namespace zar::host

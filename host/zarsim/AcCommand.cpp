@@ -1,0 +1,131 @@
+// zarsim ac: linear analysis of one element over a frequency sweep.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "simulator/LinearAnalysis.h"
+#include "simulator/ParameterValueParser.h"
+#include "simulator/TouchstoneWriter.h"
+#include "zarsim/Commands.h"
+
+namespace zar::zarsim {
+namespace {
+
+struct AcOptions {
+    std::string element;
+    std::vector<std::string> settings;
+    std::string frequencies;
+    double z0 = 50.0;
+    std::string touchstone;
+    std::string csv;
+};
+
+// Options take the next argument as their value; the rest are the element and its settings.
+bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& problem) {
+    const auto& args = line.arguments;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--freq" || arg == "--z0" || arg == "--touchstone" || arg == "--csv") {
+            if (!hasValue) {
+                problem = arg + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--freq") {
+                options.frequencies = value;
+            } else if (arg == "--touchstone") {
+                options.touchstone = value;
+            } else if (arg == "--csv") {
+                options.csv = value;
+            } else {
+                const auto z0 = host::ParseEngineeringNumber(value);
+                if (!z0 || *z0 <= 0) {
+                    problem = "--z0 must be a positive number, not '" + value + "'";
+                    return false;
+                }
+                options.z0 = *z0;
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            problem = "unknown option '" + arg + "'";
+            return false;
+        } else if (options.element.empty()) {
+            options.element = arg;
+        } else {
+            options.settings.push_back(arg);
+        }
+    }
+    if (options.element.empty()) problem = "ac needs an element name";
+    else if (options.frequencies.empty()) problem = "ac needs --freq START:STOP:POINTS";
+    return problem.empty();
+}
+
+void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
+    std::printf("  %s\n", title);
+    for (int i = 0; i < m.rows(); ++i) {
+        std::printf("   ");
+        for (int j = 0; j < m.cols(); ++j) std::printf("  % .9e%+.9ej", m(i, j).real(), m(i, j).imag());
+        std::printf("\n");
+    }
+}
+
+void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points) {
+    const auto n = points.empty() ? 0 : points.front().y.rows();
+    out << "frequency";
+    for (const char* block : {"Y", "S", "C"})
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) out << ',' << block << i << j << "_re," << block << i << j << "_im";
+    out << '\n';
+    out.precision(17);
+    for (const auto& p : points) {
+        out << p.frequency;
+        for (const auto* m : {&p.y, &p.s, &p.noise})
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) out << ',' << (*m)(i, j).real() << ',' << (*m)(i, j).imag();
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+int RunAc(const CommandLine& line) {
+    AcOptions options;
+    std::string problem;
+    if (!ParseOptions(line, options, problem)) return Usage(problem);
+    std::vector<double> frequencies;
+    try {
+        frequencies = host::Sweep::ParseFrequencies(options.frequencies);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
+                                      frequencies);
+        const auto points = host::RunLinearAnalysis(instance, options.z0);
+        const int ports = points.empty() ? 0 : static_cast<int>(points.front().y.rows());
+        if (!options.touchstone.empty()) {
+            std::ofstream out(options.touchstone);
+            if (!out) throw std::runtime_error("cannot write " + options.touchstone);
+            host::TouchstoneWriter writer(out, ports, options.z0, "zarsim ac " + options.element);
+            for (const auto& p : points) writer.Write(p.frequency, p.s);
+        }
+        if (!options.csv.empty()) {
+            std::ofstream out(options.csv);
+            if (!out) throw std::runtime_error("cannot write " + options.csv);
+            WriteCsv(out, points);
+        }
+        std::printf("%s: %d port(s), z0 = %g ohm\n", options.element.c_str(), ports, options.z0);
+        for (const auto& p : points) {
+            std::printf("f = %.9e Hz\n", p.frequency);
+            PrintMatrix("Y (S)", p.y);
+            PrintMatrix("S", p.s);
+            PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zar::zarsim
