@@ -47,7 +47,8 @@ protected:
 TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
     plugins.Load(kTestPlugin);
     EXPECT_EQ(RegisteredNames(),
-              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL", "TEST_THROWS"}));
+              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL", "TEST_THROWS",
+                                        "TEST_NLPOLY", "TEST_NLCURRENT"}));
     EXPECT_TRUE(BoxTexts().empty());
     plugins.UnloadAll();
     EXPECT_TRUE(RegisteredNames().empty());
@@ -55,7 +56,7 @@ TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
 
     // Loading again constructs fresh records.
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), 7u);
 }
 
 TEST_F(PluginLoadingTest, RecordsAnswerTheSimulatorsQueries) {
@@ -141,7 +142,7 @@ void HideExports(std::vector<std::string> hidden) {
 TEST_F(PluginLoadingTest, AMissingUnusedExportIsShownOnceAtFirstBinding) {
     HideExports({"ZAR_GetSysBlockRecord"});
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), 7u);
     const auto boxes = zar::platform::RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Initialization Error\nUnable to connect to ZAR_GetSysBlockRecord");
@@ -157,7 +158,7 @@ TEST_F(PluginLoadingTest, DecoratedNamesAreTheFallback) {
         return zar::platform::DefaultSymbolResolver(handle, name);
     });
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), 7u);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -165,7 +166,7 @@ TEST_F(PluginLoadingTest, AMissingAttachRebindsAndShowsOneBoxPerAttempt) {
     HideExports({"ZAR_AttachEleRecord", "_ZAR_AttachEleRecord@4"});
     plugins.Load(kTestPlugin);
     EXPECT_TRUE(RegisteredNames().empty());
-    const std::vector<std::string> expected(5, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
+    const std::vector<std::string> expected(7, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
     EXPECT_EQ(BoxTexts(), expected);
 }
 
