@@ -77,7 +77,7 @@ NonlinearEvaluator::NonlinearEvaluator(IKElectModel* model, IKElementRecord* rec
         if (report && report->GetOpPointBranchName(b, &name) == S_OK && name)
             m_names.push_back(Utf16ToUtf8(name));
         else
-            m_names.push_back("B" + std::to_string(b));
+            m_names.push_back(std::string(1, 'B').append(std::to_string(b)));
     }
     if (report) report->Release();
 }
