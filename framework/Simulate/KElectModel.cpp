@@ -42,6 +42,8 @@ HRESULT KElectModel::QueryInterface(REFIID iid, void** ppvObject) {
         if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
         if (iid == IID_IKElectModel || iid == IID_IUnknown) {
             *ppvObject = static_cast<IKElectModel*>(this);
+        } else if (iid == IID_IKExtract_Model || iid == IID_IKExtract_ModelEx) {
+            *ppvObject = static_cast<IKExtract_ModelEx*>(this);
         } else {
             *ppvObject = nullptr;
             return E_NOINTERFACE;
@@ -344,6 +346,27 @@ void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
             if (FAILED(parameter->GetComplex(&point, &out(r + 1, c + 1))))
                 throw TEvalError("Unable to get complex values from data table parameter");
         }
+}
+
+HRESULT KElectModel::ExtractModel(IKNetlistWriter* writer, int level, IKExtractionControl* control) {
+    return RunGuarded(" in AddRef", [&] {
+        m_extractionControl = control;
+        ExtractNetlist(writer, level);
+        return S_OK;
+    });
+}
+
+HRESULT KElectModel::GetNumbLevels(int* count) {
+    *count = 5;
+    return S_OK;
+}
+
+HRESULT KElectModel::GetLevelName(int level, const char** name) {
+    static const char* const kNames[] = {"Level 0: Simplest model", "Level 1: 1st order (lumped)",
+                                         "Level 2: 2nd order (lump./dist.)", "Level 3: Distributed",
+                                         "Level 4: Most accurate"};
+    if (level >= 0 && level < 5) *name = kNames[level];
+    return S_OK;
 }
 
 int KElectModel::MapModelParameter(int, bool*, int*) {

@@ -15,11 +15,12 @@
 #include "Simulate/KParamDef.h"
 #include "sdk/IKElectModInterface.h"
 #include "sdk/IKElectModel.h"
+#include "sdk/IKExtract_Model.h"
 #include "sdk/IKEnumParamData.h"
 #include "sdk/IKParameterData.h"
 #include "sdk/IKSweep.h"
 
-class KElectModel : public IKElectModel {
+class KElectModel : public IKElectModel, public IKExtract_ModelEx {
 public:
     // Defaults of the statics an element record reads from its model class.
     static constexpr bool kHasSynthParameters = false;
@@ -49,6 +50,20 @@ public:
     HRESULT GetYMatrix(const KIndex* point, KComplex*** rows, int* size) override;
     HRESULT GetNCorMatrix(const KIndex* point, KComplex*** rows, int* size) override;
 
+    // IKExtract_ModelEx: whether and how the model writes itself as an
+    // equivalent netlist. The defaults extract nothing.
+    HRESULT CanExtract() override { return S_FALSE; }
+    HRESULT ExtractModel(IKNetlistWriter* writer, int level, IKExtractionControl* control) override;
+    HRESULT GetNumbLevels(int* count) override;
+    HRESULT GetLevelName(int level, const char** name) override;
+    HRESULT Reserved1() override { return E_FAIL; }
+    HRESULT Reserved2(void*, void*, void*, void*) override { return E_FAIL; }
+    HRESULT Reserved3(void*, void*, void*) override { return E_FAIL; }
+    HRESULT Reserved4(void*, void*) override { return E_FAIL; }
+    HRESULT Reserved5(void*, void*, void*) override { return E_FAIL; }
+    HRESULT CanExtractAgain(IKNetlistWriter*) override { return CanExtract(); }
+    int Reserved6(void*, void*) override { return 1; }
+
     // The class's own operations.
     virtual void InitSweep(int) {}
     virtual void ReportWarning(const char16_t* text);
@@ -59,6 +74,7 @@ public:
     // one, else parameter i's values by sweep point. Throws TEvalError.
     virtual void GetRealTable(int i, KRealMatrix& out);
     virtual void GetCmplxTable(int i, KCmplxMatrix& out);
+    virtual void ExtractNetlist(IKNetlistWriter*, int) {}
     virtual int MapModelParameter(int index, bool* inModelBlock, int* blockParameter);
     virtual int GetCacheVersion() { return 0; }
     virtual HRESULT GetListParam(int index, IKEnumParamData* list, IKParameterData** parameter);
@@ -88,6 +104,8 @@ public:
     bool QueryHostElement(REFIID iid, void** out);
     double GetMinValue();
     int GetModelVersion() const { return m_modelVersion; }
+    // The control object of the last ExtractModel; borrowed (it has no reference count).
+    IKExtractionControl* GetExtractionControl() const { return m_extractionControl; }
 
     void SetPassiveNoise(bool passive);
     bool ReportMessage(int kind, unsigned code, const char16_t* text);
@@ -135,4 +153,5 @@ private:
     KCmplxMatrix m_noise{1, 1};
     int m_modelVersion = 0;
     std::uint32_t m_warnedCodes = 0;
+    IKExtractionControl* m_extractionControl = nullptr;
 };

@@ -94,7 +94,28 @@ TEST_F(ElectModelTest, QueryInterfaceAnswersTheModelInterfaceOnly) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(model->QueryInterface(IID_IKElectModel, nullptr), E_POINTER);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"ppvObject"}));
-    EXPECT_EQ(model->Release(), 0u);  // the one reference taken above
+
+    // The extraction part answers both extraction interfaces and leads back to the model.
+    IKExtract_ModelEx* extract = nullptr;
+    ASSERT_EQ(model->QueryInterface(IID_IKExtract_Model, reinterpret_cast<void**>(&extract)), S_OK);
+    void* main = nullptr;
+    ASSERT_EQ(extract->QueryInterface(IID_IUnknown, &main), S_OK);
+    EXPECT_EQ(main, static_cast<IKElectModel*>(model));
+    EXPECT_EQ(extract->CanExtract(), S_FALSE);
+    EXPECT_EQ(extract->CanExtractAgain(nullptr), S_FALSE);
+    int levels = 0;
+    extract->GetNumbLevels(&levels);
+    EXPECT_EQ(levels, 5);
+    const char* name = "unchanged";
+    EXPECT_EQ(extract->GetLevelName(9, &name), S_OK);
+    EXPECT_STREQ(name, "unchanged");
+    extract->GetLevelName(2, &name);
+    EXPECT_STREQ(name, "Level 2: 2nd order (lump./dist.)");
+    EXPECT_EQ(extract->Reserved1(), E_FAIL);
+    EXPECT_EQ(extract->Reserved6(nullptr, nullptr), 1);
+    EXPECT_EQ(extract->Release(), 2u);
+    EXPECT_EQ(model->Release(), 1u);
+    EXPECT_EQ(model->Release(), 0u);
 }
 
 TEST_F(ElectModelTest, InitializeWithoutSweepKeepsOnlyTheParameters) {
