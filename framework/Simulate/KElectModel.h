@@ -20,6 +20,8 @@
 #include "sdk/IKParameterData.h"
 #include "sdk/IKSweep.h"
 
+class KCacheKey;
+
 class KElectModel : public IKElectModel, public IKExtract_ModelEx {
 public:
     // Defaults of the statics an element record reads from its model class.
@@ -87,6 +89,14 @@ public:
     int GetIntParam(int i, const KIndex& point);
     int GetListIntParam(int i, IKEnumParamData* list);
     bool IsConstantOverSweep(IKParameterData* parameter);
+
+    // The data-cache key of the model's matrices: "<class> VERSION<n> ", then
+    // every parameter's value and the sweep. GetCacheKeyName throws when the
+    // model has no cache version.
+    std::string GetCacheKeyName();
+    bool AddParamsToKey(KCacheKey* key, bool withSweep);
+    bool AddParamToKey(KCacheKey* key, IKParameterData* parameter);
+    bool AddSweepToKey(KCacheKey* key);
 
     // The sweep.
     double GetFrequency(const KIndex& point);
