@@ -51,9 +51,12 @@ TEST_F(NLElectModelTest, AnswersTheNonlinearInterfacesOfTheObject) {
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(static_cast<IUnknown*>(static_cast<IKElectModel*>(model))->Release(), 1u);
     }
-    void* out = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(model->QueryInterface(IID_IKElementRecord, &out), E_NOINTERFACE);
-    EXPECT_EQ(out, nullptr);
+    // Nonlinear models leave the extraction interfaces of the model base unanswered.
+    for (const IID& iid : {IID_IKElementRecord, IID_IKExtract_Model, IID_IKExtract_ModelEx}) {
+        void* out = reinterpret_cast<void*>(0x1);
+        EXPECT_EQ(model->QueryInterface(iid, &out), E_NOINTERFACE);
+        EXPECT_EQ(out, nullptr);
+    }
     EXPECT_EQ(model->QueryInterface(IID_IKNLElectModel, nullptr), E_POINTER);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"ppvObject"}));
     EXPECT_EQ(model->Release(), 0u);
