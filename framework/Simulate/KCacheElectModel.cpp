@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Simulate/KCacheKey.h"
+#include "sdk/IKDataCacheManager.h"
 #include "utility/ReportAssertion.h"
 
 namespace {
@@ -36,17 +38,60 @@ void KCacheElectModel::InitSweep(int) {
         isDirty = true;
     }
     if (!isDirty && shouldCache) return;
+    const std::string keyText = GetCacheVersion() > 0 ? GetCacheKeyName() : std::string();
+    if (m_bDiskCacheYParams) {
+        KCacheKey key(keyText.c_str());
+        if (AddParamsToKey(&key, true) && key.OpenEntry() == 0) {
+            if (ReadCache(key)) return;
+            key.RemoveEntry();
+        }
+    }
     for (int row = 0; row < nFreq; ++row)
         for (int col = 0; col < GetNumbSecondSweep(); ++col) {
             const std::size_t index = static_cast<std::size_t>(row) + static_cast<std::size_t>(nFreq) * col;
             if (!KCHECK(index < n, "CF", kUnit)) continue;
             ComputeYMatrix(KIndex{row, col}, *m_matrices[index]);
         }
+    if (m_bDiskCacheYParams) {
+        KCacheKey key(keyText.c_str());
+        if (AddParamsToKey(&key, true) && key.CreateEntry() == 1) WriteCache(key);
+    }
 }
 
-bool KCacheElectModel::ReadCache(KCacheKey&) { return false; }
+template <class Transfer>
+bool KCacheElectModel::TransferCells(KCacheKey& key, Transfer&& transfer) {
+    IKDataCacheStream* stream = key.GetData();
+    if (!stream) return false;
+    const int nFreq = GetNumbFreqs();
+    const std::size_t n = m_matrices.size();
+    for (int row = 0; row < nFreq; ++row)
+        for (int col = 0; col < GetNumbSecondSweep(); ++col) {
+            const std::size_t index = static_cast<std::size_t>(row) + static_cast<std::size_t>(nFreq) * col;
+            if (!KCHECK(index < n, "CF", kUnit)) return false;
+            KCmplxMatrix& m = *m_matrices[index];
+            for (int c = 1; c <= m.GetNumbCols(); ++c)
+                for (int r = 1; r <= m.GetNumbRows(); ++r)
+                    if (!transfer(stream, m(r, c))) return false;
+        }
+    return true;
+}
 
-bool KCacheElectModel::WriteCache(KCacheKey&) { return false; }
+bool KCacheElectModel::ReadCache(KCacheKey& key) {
+    // A short or failed read is no hit: the caller removes the entry and computes.
+    return TransferCells(key, [](IKDataCacheStream* stream, KComplex& cell) {
+        double parts[2];
+        if (stream->Read(parts, sizeof parts, nullptr) != S_OK) return false;
+        cell = {parts[0], parts[1]};
+        return true;
+    });
+}
+
+bool KCacheElectModel::WriteCache(KCacheKey& key) {
+    return TransferCells(key, [](IKDataCacheStream* stream, KComplex& cell) {
+        const double parts[2] = {cell.re, cell.im};
+        return stream->Write(parts, sizeof parts, nullptr) == S_OK;
+    });
+}
 
 HRESULT KCacheElectModel::GetYMatrix(const KIndex* point, KComplex*** rows, int* size) {
     return RunGuarded(" while computing the model matrix", [&] {

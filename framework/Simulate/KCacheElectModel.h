@@ -29,6 +29,11 @@ protected:
     bool m_bDiskCacheYParams;
 
 private:
+    // Reads or writes every cell of every stored matrix through the key's
+    // open entry: points row outer, col inner; each matrix column by column.
+    template <class Transfer>
+    bool TransferCells(KCacheKey& key, Transfer&& transfer);
+
     int m_numbTerminals;
     std::vector<std::unique_ptr<KCmplxMatrix>> m_matrices;
 };

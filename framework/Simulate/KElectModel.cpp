@@ -1,9 +1,12 @@
 #include "Simulate/KElectModel.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <typeinfo>
 #include <cstring>
 #include <stdexcept>
 
+#include "Simulate/KCacheKey.h"
 #include "Simulate/TBaseException.h"
 #include "Simulate/TabularDataImport.h"
 #include "platform/com_ptr.h"
@@ -42,6 +45,8 @@ HRESULT KElectModel::QueryInterface(REFIID iid, void** ppvObject) {
         if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
         if (iid == IID_IKElectModel || iid == IID_IUnknown) {
             *ppvObject = static_cast<IKElectModel*>(this);
+        } else if (iid == IID_IKExtract_Model || iid == IID_IKExtract_ModelEx) {
+            *ppvObject = static_cast<IKExtract_ModelEx*>(this);
         } else {
             *ppvObject = nullptr;
             return E_NOINTERFACE;
@@ -346,6 +351,27 @@ void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
         }
 }
 
+HRESULT KElectModel::ExtractModel(IKNetlistWriter* writer, int level, IKExtractionControl* control) {
+    return RunGuarded(" in AddRef", [&] {
+        m_extractionControl = control;
+        ExtractNetlist(writer, level);
+        return S_OK;
+    });
+}
+
+HRESULT KElectModel::GetNumbLevels(int* count) {
+    *count = 5;
+    return S_OK;
+}
+
+HRESULT KElectModel::GetLevelName(int level, const char** name) {
+    static const char* const kNames[] = {"Level 0: Simplest model", "Level 1: 1st order (lumped)",
+                                         "Level 2: 2nd order (lump./dist.)", "Level 3: Distributed",
+                                         "Level 4: Most accurate"};
+    if (level >= 0 && level < 5) *name = kNames[level];
+    return S_OK;
+}
+
 int KElectModel::MapModelParameter(int, bool*, int*) {
     ReportAssertion("Must implement MapModelParameter", kUnit, __LINE__, nullptr);
     return 0;
@@ -414,6 +440,127 @@ bool KElectModel::IsConstantOverSweep(IKParameterData* parameter) {
             parameter->GetReal(&point, &value);
             if (value != first) return false;
         }
+    return true;
+}
+
+std::string KElectModel::GetCacheKeyName() {
+    const int version = GetCacheVersion();
+    if (version <= 0) throw std::runtime_error("Cache version number must be >= 1 for model " + GetElementNameA());
+    return CacheKeyName(typeid(*this), version);
+}
+
+bool KElectModel::AddParamsToKey(KCacheKey* key, bool withSweep) {
+    if (!key || GetNumbParams() == 0) return false;
+    for (int i = 0; i < m_nParams; ++i)
+        if (!AddParamToKey(key, m_params[i])) return false;
+    return !withSweep || AddSweepToKey(key);
+}
+
+namespace {
+// Whether a parameter holds one value over the whole sweep, compared with
+// the getter of its own type (a real read would hide changing integers and
+// imaginary parts).
+bool IsConstantOfType(IKParameterData* parameter, int type, int nFreq, int nSecond) {
+    const auto same = [&](const KIndex& point) {
+        const KIndex origin{0, 0};
+        if (type == IKParamDef::Complex) {
+            KComplex a, b;
+            parameter->GetComplex(&origin, &a);
+            parameter->GetComplex(&point, &b);
+            return a == b;
+        }
+        if (type == IKParamDef::Integer || type == IKParamDef::Enumeration) {
+            int a = 0, b = 0;
+            parameter->GetInteger(&origin, &a);
+            parameter->GetInteger(&point, &b);
+            return a == b;
+        }
+        double a = 0.0, b = 0.0;
+        parameter->GetReal(&origin, &a);
+        parameter->GetReal(&point, &b);
+        return a == b;
+    };
+    for (int col = 0; col < nSecond; ++col)
+        for (int row = 0; row < nFreq; ++row)
+            if (!same(KIndex{row, col})) return false;
+    return true;
+}
+}  // namespace
+
+bool KElectModel::AddParamToKey(KCacheKey* key, IKParameterData* parameter) {
+    if (!key || !parameter) return false;
+    int type = -1, rows = 1;
+    parameter->GetType(&type);
+    parameter->GetNumRows(&rows);
+    if (type != IKParamDef::RealVector && rows != 1 && !IsConstantOfType(parameter, type, m_nFreq, m_nSecond))
+        return false;
+    const KIndex origin{0, 0};
+    switch (type) {
+    case IKParamDef::Real: {
+        double value = 0.0;
+        parameter->GetReal(&origin, &value);
+        key->AppendReal(value);
+        return true;
+    }
+    case IKParamDef::Complex: {
+        KComplex value;
+        parameter->GetComplex(&origin, &value);
+        key->AppendComplex(value);
+        return true;
+    }
+    case IKParamDef::Integer:
+    case IKParamDef::Enumeration: {
+        int value = 0;
+        parameter->GetInteger(&origin, &value);
+        key->AppendInt(value);
+        return true;
+    }
+    case IKParamDef::String:
+    case IKParamDef::InfoString:
+    case IKParamDef::FileName: {
+        const char16_t* text = nullptr;
+        parameter->GetString(&text);
+        key->AppendText(text);
+        return true;
+    }
+    case IKParamDef::ElementName:
+        return true;
+    case IKParamDef::DataModel: {
+        IKEnumParamData* list = nullptr;
+        int count = 0;
+        if (FAILED(parameter->GetDataModel(&list)) || !list) return false;
+        list->GetCount(&count);
+        for (int i = 0; i < count; ++i) {
+            IKParameterData* item = nullptr;
+            if (FAILED(list->GetParameter(i, &item)) || !AddParamToKey(key, item)) return false;
+        }
+        return true;
+    }
+    case IKParamDef::RealVector: {
+        std::vector<double> values(static_cast<std::size_t>(std::max(rows, 0)));
+        for (int i = 0; i < rows; ++i) {
+            const KIndex point{i, 0};
+            parameter->GetReal(&point, &values[i]);
+        }
+        key->AppendRealArray(values.data(), rows);
+        return true;
+    }
+    default: {
+        const char16_t* name = nullptr;
+        parameter->GetName(&name);
+        throw std::runtime_error("Parameter " + Utf16ToUtf8(WideView(name)) +
+                                 " has an unknown parameter type.  Could not add parameter to data cache key.");
+    }
+    }
+}
+
+bool KElectModel::AddSweepToKey(KCacheKey* key) {
+    if (!key) return false;
+    const int points = m_nFreq * m_nSecond;
+    std::vector<double> frequencies;
+    for (int row = 0; row < m_nFreq; ++row)
+        for (int col = 0; col < m_nSecond; ++col) frequencies.push_back(GetFrequency(KIndex{row, col}));
+    key->AppendRealArray(frequencies.data(), points);
     return true;
 }
 

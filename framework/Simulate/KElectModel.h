@@ -15,11 +15,14 @@
 #include "Simulate/KParamDef.h"
 #include "sdk/IKElectModInterface.h"
 #include "sdk/IKElectModel.h"
+#include "sdk/IKExtract_Model.h"
 #include "sdk/IKEnumParamData.h"
 #include "sdk/IKParameterData.h"
 #include "sdk/IKSweep.h"
 
-class KElectModel : public IKElectModel {
+class KCacheKey;
+
+class KElectModel : public IKElectModel, public IKExtract_ModelEx {
 public:
     // Defaults of the statics an element record reads from its model class.
     static constexpr bool kHasSynthParameters = false;
@@ -49,6 +52,20 @@ public:
     HRESULT GetYMatrix(const KIndex* point, KComplex*** rows, int* size) override;
     HRESULT GetNCorMatrix(const KIndex* point, KComplex*** rows, int* size) override;
 
+    // IKExtract_ModelEx: whether and how the model writes itself as an
+    // equivalent netlist. The defaults extract nothing.
+    HRESULT CanExtract() override { return S_FALSE; }
+    HRESULT ExtractModel(IKNetlistWriter* writer, int level, IKExtractionControl* control) override;
+    HRESULT GetNumbLevels(int* count) override;
+    HRESULT GetLevelName(int level, const char** name) override;
+    HRESULT Reserved1() override { return E_FAIL; }
+    HRESULT Reserved2(void*, void*, void*, void*) override { return E_FAIL; }
+    HRESULT Reserved3(void*, void*, void*) override { return E_FAIL; }
+    HRESULT Reserved4(void*, void*) override { return E_FAIL; }
+    HRESULT Reserved5(void*, void*, void*) override { return E_FAIL; }
+    HRESULT CanExtractAgain(IKNetlistWriter*) override { return CanExtract(); }
+    int Reserved6(void*, void*) override { return 1; }
+
     // The class's own operations.
     virtual void InitSweep(int) {}
     virtual void ReportWarning(const char16_t* text);
@@ -59,6 +76,7 @@ public:
     // one, else parameter i's values by sweep point. Throws TEvalError.
     virtual void GetRealTable(int i, KRealMatrix& out);
     virtual void GetCmplxTable(int i, KCmplxMatrix& out);
+    virtual void ExtractNetlist(IKNetlistWriter*, int) {}
     virtual int MapModelParameter(int index, bool* inModelBlock, int* blockParameter);
     virtual int GetCacheVersion() { return 0; }
     virtual HRESULT GetListParam(int index, IKEnumParamData* list, IKParameterData** parameter);
@@ -71,6 +89,14 @@ public:
     int GetIntParam(int i, const KIndex& point);
     int GetListIntParam(int i, IKEnumParamData* list);
     bool IsConstantOverSweep(IKParameterData* parameter);
+
+    // The data-cache key of the model's matrices: "<class> VERSION<n> ", then
+    // every parameter's value and the sweep. GetCacheKeyName throws when the
+    // model has no cache version.
+    std::string GetCacheKeyName();
+    bool AddParamsToKey(KCacheKey* key, bool withSweep);
+    bool AddParamToKey(KCacheKey* key, IKParameterData* parameter);
+    bool AddSweepToKey(KCacheKey* key);
 
     // The sweep.
     double GetFrequency(const KIndex& point);
@@ -88,6 +114,8 @@ public:
     bool QueryHostElement(REFIID iid, void** out);
     double GetMinValue();
     int GetModelVersion() const { return m_modelVersion; }
+    // The control object of the last ExtractModel; borrowed (it has no reference count).
+    IKExtractionControl* GetExtractionControl() const { return m_extractionControl; }
 
     void SetPassiveNoise(bool passive);
     bool ReportMessage(int kind, unsigned code, const char16_t* text);
@@ -135,4 +163,5 @@ private:
     KCmplxMatrix m_noise{1, 1};
     int m_modelVersion = 0;
     std::uint32_t m_warnedCodes = 0;
+    IKExtractionControl* m_extractionControl = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "ZAR_Common/AssertionLog.h"
 #include "ZAR_Common/ProfileLog.h"
+#include "ZAR_Common/StaticObject.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "sdk/IZarCommonObject.h"
@@ -15,23 +16,6 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<AssertionReport> g_assertions;
-
-// Static objects of the simulator: reference counts do not apply.
-template <typename Interface>
-class StaticObject : public Interface {
-public:
-    HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
-        if (!ppvObject) return E_POINTER;
-        if (iid == IID_IUnknown) {
-            *ppvObject = static_cast<Interface*>(this);
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return StaticAddRef(); }
-    ULONG Release() override { return StaticRelease(); }
-};
 
 class CommonObject final : public StaticObject<IZarCommonObject> {
 public:

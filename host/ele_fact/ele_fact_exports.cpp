@@ -1,5 +1,6 @@
 // The exports of "ele_fact.dll" that plug-ins bind by name.
 #include "ele_fact/CmplxMath.h"
+#include "ele_fact/DataCacheManager.h"
 #include "ele_fact/ElementRegistry.h"
 #include "platform/api.h"
 #include "platform/types.h"
@@ -25,6 +26,8 @@ ZAR_API HRESULT ZAR_GetCmplxMathObj(IKCmplxMath** mathObject) {
     (*mathObject)->AddRef();
     return S_OK;
 }
+
+ZAR_API IKDataCacheManager* GetDataCacheManager() { return &zar::host::DataCacheManager::Instance(); }
 
 // Bound by the plug-ins but not used by them; this simulator has none of these.
 ZAR_API HRESULT ZAR_GetSysBlockRecord(const char16_t*, void** record) {

@@ -22,6 +22,10 @@ const Command kCommands[] = {
            "                          linear analysis: Y, S and noise correlation per frequency;\n"
            "                          S parameters also as a Touchstone file, everything as CSV",
      RunAc},
+    {"eval", "eval NAME [P=V ...] --v V1,V2,...[;V1,V2,...] [--order 0|1|2|3] [--noise FREQS]\n"
+             "                          nonlinear evaluation: branch currents, charges and their\n"
+             "                          derivatives per time sample; large-signal noise at FREQS",
+     RunEval},
 };
 
 void PrintHelp(std::FILE* out) {

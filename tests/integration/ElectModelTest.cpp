@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "Simulate/KCacheElectModel.h"
+#include "Simulate/KCacheKey.h"
+#include "sdk/IKDataCacheManager.h"
 #include "Simulate/KNoCacheElectModel.h"
 #include "platform/message_box.h"
 #include "sdk/KFatalErrorExcept.h"
@@ -56,6 +58,21 @@ public:
     std::vector<int> computed;
 };
 
+// A cached model that keeps its matrices in the simulator's data cache.
+class KDiskCachedModel : public KCacheElectModel {
+public:
+    KDiskCachedModel() : KCacheElectModel(2, true, true) {}
+    int GetCacheVersion() override { return 1; }
+    void ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) override {
+        ++computed;
+        const double g = GetRealParam(0, point);
+        y(1, 1) = {g, GetFrequency(point) * 1e-12};
+        y(1, 2) = y(2, 1) = {-g, 0.0};
+        y(2, 2) = {g, 0.0};
+    }
+    int computed = 0;
+};
+
 class ElectModelTest : public zar::test::HostCaptureTest {
 protected:
     ElectModelTest() : element("X1", QuietOptions()) {
@@ -94,7 +111,28 @@ TEST_F(ElectModelTest, QueryInterfaceAnswersTheModelInterfaceOnly) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(model->QueryInterface(IID_IKElectModel, nullptr), E_POINTER);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"ppvObject"}));
-    EXPECT_EQ(model->Release(), 0u);  // the one reference taken above
+
+    // The extraction part answers both extraction interfaces and leads back to the model.
+    IKExtract_ModelEx* extract = nullptr;
+    ASSERT_EQ(model->QueryInterface(IID_IKExtract_Model, reinterpret_cast<void**>(&extract)), S_OK);
+    void* main = nullptr;
+    ASSERT_EQ(extract->QueryInterface(IID_IUnknown, &main), S_OK);
+    EXPECT_EQ(main, static_cast<IKElectModel*>(model));
+    EXPECT_EQ(extract->CanExtract(), S_FALSE);
+    EXPECT_EQ(extract->CanExtractAgain(nullptr), S_FALSE);
+    int levels = 0;
+    extract->GetNumbLevels(&levels);
+    EXPECT_EQ(levels, 5);
+    const char* name = "unchanged";
+    EXPECT_EQ(extract->GetLevelName(9, &name), S_OK);
+    EXPECT_STREQ(name, "unchanged");
+    extract->GetLevelName(2, &name);
+    EXPECT_STREQ(name, "Level 2: 2nd order (lump./dist.)");
+    EXPECT_EQ(extract->Reserved1(), E_FAIL);
+    EXPECT_EQ(extract->Reserved6(nullptr, nullptr), 1);
+    EXPECT_EQ(extract->Release(), 2u);
+    EXPECT_EQ(model->Release(), 1u);
+    EXPECT_EQ(model->Release(), 0u);
 }
 
 TEST_F(ElectModelTest, InitializeWithoutSweepKeepsOnlyTheParameters) {
@@ -324,6 +362,70 @@ TEST_F(ElectModelTest, TablesComeFromTheElementsTableFileOrFromTheParameter) {
     EXPECT_EQ(complex(2, 1), (KComplex{3.0, 4.0}));
     EXPECT_NEAR(complex(1, 2).re, 0.0, 1e-15);  // 2 at 90 degrees
     EXPECT_NEAR(complex(1, 2).im, 2.0, 1e-15);
+}
+
+TEST_F(ElectModelTest, DiskCachedMatricesAreReadBackForTheSameParametersAndSweep) {
+    const KIndex point{2, 0};
+    KComplex** first = nullptr;
+    int n = 0;
+    KDiskCachedModel writer;
+    Init(writer, &sweep);
+    EXPECT_EQ(writer.computed, 3);
+    ASSERT_EQ(writer.GetYMatrix(&point, &first, &n), S_OK);
+    const KComplex expected = first[1][1];
+
+    KDiskCachedModel reader;
+    Init(reader, &sweep);
+    EXPECT_EQ(reader.computed, 0);  // every point came from the cache
+    KComplex** again = nullptr;
+    ASSERT_EQ(reader.GetYMatrix(&point, &again, &n), S_OK);
+    EXPECT_EQ(again[1][1], expected);
+
+    // Another sweep is another key.
+    Sweep other({1e9, 2e9, 4e9});
+    KDiskCachedModel changed;
+    Init(changed, &other);
+    EXPECT_EQ(changed.computed, 3);
+}
+
+TEST_F(ElectModelTest, ATruncatedCacheEntryIsNoHit) {
+    KDiskCachedModel model;
+    Init(model, &sweep);
+    // Replace the entry by one that ends early.
+    KCacheKey key(model.GetCacheKeyName().c_str());
+    ASSERT_TRUE(model.AddParamsToKey(&key, true));
+    ASSERT_EQ(key.CreateEntry(), 1);
+    const double half[2] = {1.0, 2.0};
+    key.GetData()->Write(half, sizeof half, nullptr);
+    key.Close();
+
+    KDiskCachedModel reader;
+    Init(reader, &sweep);
+    EXPECT_EQ(reader.computed, 3);  // computed, not taken from the short entry
+    KDiskCachedModel after;
+    Init(after, &sweep);
+    EXPECT_EQ(after.computed, 0);  // the recomputed matrices were stored again
+}
+
+TEST_F(ElectModelTest, ParametersThatChangeOverTheSweepMakeNoKey) {
+    FakeParameterList list;
+    list.Add(u"G", IKParamDef::Real, {0.02});
+    auto& c = list.Add(u"C", IKParamDef::Complex, {1.0, 1.0, 1.0});
+    c.SetImaginary({0.0, 0.5, 1.0});  // only the imaginary part changes
+    KDiskCachedModel model;
+    ASSERT_EQ(model.Initialize(&sweep, &list, &element), S_OK);
+    KCacheKey key(model.GetCacheKeyName().c_str());
+    EXPECT_FALSE(model.AddParamsToKey(&key, true));
+
+    FakeParameterList integers;
+    integers.Add(u"G", IKParamDef::Real, {0.02});
+    integers.Add(u"N", IKParamDef::Integer, {1, 1, 1});
+    KDiskCachedModel constant;
+    ASSERT_EQ(constant.Initialize(&sweep, &integers, &element), S_OK);
+    KCacheKey constantKey(constant.GetCacheKeyName().c_str());
+    EXPECT_TRUE(constant.AddParamsToKey(&constantKey, true));
+    // G (8 bytes), N (4 bytes), then the sweep: 4 + 3 x 8.
+    EXPECT_EQ(constantKey.Bytes().size(), 8u + 4u + 4u + 24u);
 }
 
 }  // namespace

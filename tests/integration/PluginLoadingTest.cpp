@@ -38,6 +38,9 @@ std::vector<std::string> RegisteredNames() {
     return names;
 }
 
+// The records of the test plug-in.
+constexpr std::size_t kPluginRecords = 12;
+
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
 class PluginLoadingTest : public zar::test::HostCaptureTest {
@@ -54,7 +57,9 @@ protected:
 TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
     plugins.Load(kTestPlugin);
     EXPECT_EQ(RegisteredNames(),
-              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL", "TEST_THROWS"}));
+              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL",
+                                        "TEST_THROWS", "TEST_NLPOLY", "TEST_NLCURRENT", "TEST_AGG_RC", "TEST_AGG_NET",
+                                        "TEST_AGG_GYR", "TEST_AGG_NESTED", "TEST_AGG_MISSING"}));
     EXPECT_TRUE(BoxTexts().empty());
     plugins.UnloadAll();
     EXPECT_TRUE(RegisteredNames().empty());
@@ -62,7 +67,7 @@ TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
 
     // Loading again constructs fresh records.
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
 }
 
 TEST_F(PluginLoadingTest, RecordsAnswerTheSimulatorsQueries) {
@@ -148,7 +153,7 @@ void HideExports(std::vector<std::string> hidden) {
 TEST_F(PluginLoadingTest, AMissingUnusedExportIsShownOnceAtFirstBinding) {
     HideExports({"ZAR_GetSysBlockRecord"});
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
     const auto boxes = zar::platform::RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Initialization Error\nUnable to connect to ZAR_GetSysBlockRecord");
@@ -164,7 +169,7 @@ TEST_F(PluginLoadingTest, DecoratedNamesAreTheFallback) {
         return zar::platform::DefaultSymbolResolver(handle, name);
     });
     plugins.Load(kTestPlugin);
-    EXPECT_EQ(RegisteredNames().size(), 5u);
+    EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
     EXPECT_TRUE(BoxTexts().empty());
 }
 
@@ -172,7 +177,7 @@ TEST_F(PluginLoadingTest, AMissingAttachRebindsAndShowsOneBoxPerAttempt) {
     HideExports({"ZAR_AttachEleRecord", "_ZAR_AttachEleRecord@4"});
     plugins.Load(kTestPlugin);
     EXPECT_TRUE(RegisteredNames().empty());
-    const std::vector<std::string> expected(5, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
+    const std::vector<std::string> expected(kPluginRecords, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
     EXPECT_EQ(BoxTexts(), expected);
 }
 

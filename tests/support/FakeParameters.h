@@ -42,7 +42,7 @@ public:
         return S_OK;
     }
     HRESULT GetComplex(const KIndex* point, KComplex* value) override {
-        *value = {At(*point), 0.0};
+        *value = {At(*point), At(m_imaginary, *point)};
         return S_OK;
     }
     HRESULT GetInteger(const KIndex* point, int* value) override {
@@ -61,16 +61,20 @@ public:
     HRESULT SetString(const char16_t*) override { return E_NOTIMPL; }
 
     std::vector<double>& Values() { return m_values; }
+    // Imaginary parts of a complex parameter, by row as the values.
+    void SetImaginary(std::vector<double> imaginary) { m_imaginary = std::move(imaginary); }
 
 private:
     // One value answers every point; a list answers by row.
-    double At(const KIndex& point) const {
-        if (m_values.size() == 1) return m_values[0];
-        return point.row >= 0 && point.row < static_cast<int>(m_values.size()) ? m_values[point.row] : 0.0;
+    double At(const KIndex& point) const { return At(m_values, point); }
+    static double At(const std::vector<double>& values, const KIndex& point) {
+        if (values.size() == 1) return values[0];
+        return point.row >= 0 && point.row < static_cast<int>(values.size()) ? values[point.row] : 0.0;
     }
 
     std::u16string m_name;
     std::vector<double> m_values;
+    std::vector<double> m_imaginary;
     KParamDef m_def;
 };
 

@@ -1,5 +1,6 @@
 #include "test_elements/TestModels.h"
 
+#include <cmath>
 #include <stdexcept>
 
 constinit KParamDef KTestResistor::s_ParamDefs[] = {
@@ -43,3 +44,69 @@ bool KTestSynth::OnSetupDynamicModel(void*, IKDynamicModelInstance* instance) {
 void* KTestSynth::OnGetDynamicModelData(void*, void*, void*) { return nullptr; }
 
 KTestThrows::KTestThrows() { throw std::runtime_error("construction failed"); }
+
+namespace {
+constexpr double kElementaryCharge = 1.602176634e-19;
+}  // namespace
+
+constinit KParamDef KTestNLPoly::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, 16, 0, u"X", u"Element ID"),
+    KParamDef(u"G", IKParamDef::Real, 4, 0, u"0.5", u"Linear conductance"),
+    KParamDef(u"K3", IKParamDef::Real, 15, 0, u"2", u"Cubic coefficient of branch 1"),
+    KParamDef(u"A", IKParamDef::Real, 15, 0, u"3", u"Coupling coefficient of branch 2"),
+    KParamDef(u"C", IKParamDef::Real, 5, 0, u"1e-12", u"Charge coefficient"),
+    KParamDef::Terminator(),
+};
+const char16_t* const KTestNLPoly::s_BranchNames[] = {u"GS", u"DS"};
+
+void KTestNLPoly::DeviceSetup(int opIndex) {
+    const KIndex point = SweepPointOf(opIndex);
+    m_g = GetRealParam(1, point);
+    m_k3 = GetRealParam(2, point);
+    m_a = GetRealParam(3, point);
+    m_c = GetRealParam(4, point);
+}
+
+template <class T>
+void KTestNLPoly::Equations(const T* v, T* i, T* q) const {
+    i[1] = m_g * v[1] + m_k3 * (v[1] * v[1] * v[1]);
+    i[2] = m_a * (v[1] * v[2]) + m_g * v[2];
+    if (q) {
+        q[1] = m_c * (v[1] * v[1]);
+        q[2] = m_c * v[2];
+    }
+}
+
+void KTestNLPoly::EvalNoise(int, KRealMatrix& I, KRealMatrix&, KReal3DArray&, KReal3DArray&, KRealMatrix&,
+                            KRealVector& frequencies, KCmplx3DArray& perFrequency, KReal3DArray& perSample) {
+    const auto [nb, nTime] = I.GetExtents();
+    for (int b = 1; b <= nb; ++b) {
+        for (int f = 1; f <= frequencies.GetCount(); ++f) perFrequency(b, b, f) = {2 * kElementaryCharge * std::fabs(I(b, 1)), 0.0};
+        for (int t = 1; t <= nTime; ++t) perSample(b, b, t) = 2 * kElementaryCharge * std::fabs(I(b, t));
+    }
+}
+
+constinit KParamDef KTestNLCurrent::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, 16, 0, u"X", u"Element ID"),
+    KParamDef(u"G", IKParamDef::Real, 15, 0, u"0.25", u"Coefficient of V1 V2"),
+    KParamDef(u"K3", IKParamDef::Real, 15, 0, u"2", u"Cubic coefficient of V2"),
+    KParamDef::Terminator(),
+};
+const char16_t* const KTestNLCurrent::s_BranchNames[] = {u"CTRL", u"OUT"};
+
+void KTestNLCurrent::DeviceSetup(int opIndex) {
+    const KIndex point = SweepPointOf(opIndex);
+    m_g = GetRealParam(1, point);
+    m_k3 = GetRealParam(2, point);
+}
+
+template <class T>
+T KTestNLCurrent::Current(const T* v) const {
+    return m_g * (v[0] * v[1]) + m_k3 * (v[1] * v[1] * v[1]);
+}
+
+void KTestNLCurrent::EvalNoise(int, KRealVector& I, KRealMatrix&, KRealVector&, KRealVector& perFrequency,
+                               KRealVector& perSample) {
+    for (int f = 1; f <= perFrequency.GetCount(); ++f) perFrequency(f) = 2 * kElementaryCharge * std::fabs(I(1));
+    for (int t = 1; t <= perSample.GetCount(); ++t) perSample(t) = 2 * kElementaryCharge * std::fabs(I(t));
+}

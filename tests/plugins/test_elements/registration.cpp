@@ -14,6 +14,10 @@ KConcreteEleRecord<KTestNull> g_null(2, 0, 3, u"user\\lumped\\TEST_NULL", u"null
                                      u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestThrows> g_throws(2, 0, 3, u"user\\lumped\\TEST_THROWS", u"throws@test.syf",
                                          u"Failing model", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestNLPoly> g_nlPoly(3, 5, 6, u"user\\lumped\\TEST_NLPOLY", u"nlpoly@test.syf",
+                                         u"Two polynomial branches", u"ZAR", 1, 0x804, 2, 0);
+KConcreteEleRecord<KTestNLCurrent> g_nlCurrent(3, 3, 6, u"user\\lumped\\TEST_NLCURRENT", u"nlcurrent@test.syf",
+                                               u"One polynomial current", u"ZAR", 1, 0x804, 2, 0);
 KConcreteEleRecord<KTestAggRC> g_aggRC(2, 3, 3, u"user\\lumped\\TEST_AGG_RC", u"agg@test.syf", u"Series RC aggregate",
                                       u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggNet> g_aggNet(2, 4, 3, u"user\\lumped\\TEST_AGG_NET", u"agg@test.syf",

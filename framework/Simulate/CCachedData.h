@@ -1,0 +1,36 @@
+#pragma once
+// Access to one entry of the simulator's data cache. The manager is bound
+// quietly on first need ("GetDataCacheManager" of "ele_fact.dll") and kept
+// for the process; without it every open, create and remove answers -1.
+#include "platform/types.h"
+
+struct IKDataCacheManager;
+struct IKDataCacheStream;
+
+class CCachedData {
+public:
+    CCachedData();
+    virtual ~CCachedData();
+    CCachedData(const CCachedData&) = delete;
+    CCachedData& operator=(const CCachedData&) = delete;
+
+    // The open entry's data stream (borrowed until Close), or null.
+    IKDataCacheStream* GetData();
+    void Close();
+    // 0 with the entry open, else -1. name is narrow (UTF-8) text.
+    int Open(const char* name, const void* key, int keyBytes);
+    int Create(const char* name, const void* key, int keyBytes);
+    // The manager's answer (0 removed, -1 none), -1 without a manager.
+    int Remove(const char* name, const void* key, int keyBytes);
+
+private:
+    // The process's manager, binding it when it is not bound yet; null while
+    // the simulator offers none.
+    static IKDataCacheManager* Manager();
+
+    using Operation = int (IKDataCacheManager::*)(const char16_t*, const void*, int);
+    int OpenWith(Operation operation, const char* name, const void* key, int keyBytes);
+
+    int m_handle = 0;
+    IKDataCacheStream* m_stream = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "simulator/NetlistWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "simulator/AliasService.h"
+
+namespace zar::host {
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += " " + name;
+    return text;
+}
+
+}  // namespace
+
+HRESULT NetlistWriter::QueryInterface(REFIID iid, void** ppvObject) {
+    if (!ppvObject) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IKNetlistWriter) {
+        *ppvObject = static_cast<IKNetlistWriter*>(this);
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+void NetlistWriter::Line(const std::string& text) {
+    // Inside a scope the items stand one level deeper than its SUBCKT line.
+    m_text.append(2 * m_scopes.size(), ' ');
+    m_text += text;
+    m_text += '\n';
+}
+
+HRESULT NetlistWriter::Fail(const std::string& text, HRESULT code) {
+    m_errors.push_back(text);
+    Line("* error: " + text);
+    return code;
+}
+
+bool NetlistWriter::NodeName(int node, std::string& name) {
+    if (node < 0) {
+        Fail("node " + std::to_string(node) + " is not a node number", E_INVALIDARG);
+        return false;
+    }
+    if (node == 0 || m_scopes.empty() || m_scopes.back().id == 0) {
+        name = std::to_string(node);
+        return true;
+    }
+    const Scope& scope = m_scopes.back();
+    const auto found = std::find(scope.terminals.begin(), scope.terminals.end(), node);
+    name = found != scope.terminals.end()
+               ? scope.terminalNames[static_cast<std::size_t>(found - scope.terminals.begin())]
+               : "x" + std::to_string(scope.id) + "." + std::to_string(node);
+    return true;
+}
+
+bool NetlistWriter::NodeNames(int count, const int* nodes, std::vector<std::string>& names) {
+    names.clear();
+    if (count < 0 || (count > 0 && !nodes)) {
+        Fail("a node list of " + std::to_string(count) + " nodes is missing", E_INVALIDARG);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        if (!NodeName(nodes[i], name)) return false;
+        names.push_back(std::move(name));
+    }
+    return true;
+}
+
+HRESULT NetlistWriter::SetExternalNodes(int count, const int* nodes) {
+    if (count < 0 || (count > 0 && !nodes)) return Fail("a terminal list is missing", E_INVALIDARG);
+    Scope scope;
+    scope.terminals.assign(nodes, nodes + count);
+    if (std::any_of(scope.terminals.begin(), scope.terminals.end(), [](int node) { return node < 0; }))
+        return Fail("a terminal is not a node number", E_INVALIDARG);
+    if (m_elementNodes) {
+        std::vector<std::string> names = std::move(*m_elementNodes);
+        m_elementNodes.reset();
+        if (names.size() != scope.terminals.size())
+            return Fail("a scope of " + std::to_string(count) + " terminals stands for " +
+                            std::to_string(names.size()) + " element nodes",
+                        E_INVALIDARG);
+        scope.id = ++m_lastScopeId;
+        scope.terminalNames = std::move(names);
+    } else if (!m_scopes.empty()) {
+        return Fail("terminals declared inside a scope without element nodes", E_UNEXPECTED);
+    } else {
+        for (int node : scope.terminals) scope.terminalNames.push_back(std::to_string(node));
+    }
+    Line("SUBCKT" + Join(scope.terminalNames));
+    m_scopes.push_back(std::move(scope));
+    return S_OK;
+}
+
+HRESULT NetlistWriter::SetElementNodes(int count, const int* nodes) {
+    std::vector<std::string> names;
+    if (!NodeNames(count, nodes, names)) return E_INVALIDARG;
+    m_elementNodes = std::move(names);
+    return S_OK;
+}
+
+HRESULT NetlistWriter::EndSubcircuit() {
+    if (m_element) FlushElement();
+    if (m_scopes.empty()) return Fail("EndSubcircuit without an open scope", E_UNEXPECTED);
+    m_scopes.pop_back();
+    m_elementNodes.reset();
+    Line("ENDS");
+    return S_OK;
+}
+
+HRESULT NetlistWriter::BeginElement(const char* name, int count, const int* nodes) {
+    if (m_element) {
+        FlushElement();
+        Fail("an element began before the previous one ended", E_UNEXPECTED);
+    }
+    Element element;
+    element.name = name ? name : "";
+    if (!NodeNames(count, nodes, element.nodes)) return E_INVALIDARG;
+    m_element = std::move(element);
+    return S_OK;
+}
+
+void NetlistWriter::FlushElement() {
+    const Element& e = *m_element;
+    const bool aliased = e.aliased && !e.alias.empty();
+    Line((aliased ? e.alias : e.name) + Join(e.nodes) + e.parameters + (aliased ? "  ; element " + e.name : ""));
+    m_element.reset();
+}
+
+HRESULT NetlistWriter::EndElement() {
+    if (!m_element) return Fail("EndElement without an element", E_UNEXPECTED);
+    FlushElement();
+    return S_OK;
+}
+
+HRESULT NetlistWriter::AddParameterText(const char* name, const std::string& value) {
+    if (!m_element) return Fail("a parameter outside an element", E_UNEXPECTED);
+    m_element->parameters += " " + std::string(name ? name : "") + "=" + value;
+    return S_OK;
+}
+
+HRESULT NetlistWriter::AddRealArrayParameter(const char* name, const double* values, int count) {
+    if (count < 0 || (count > 0 && !values)) return Fail("a parameter array is missing", E_INVALIDARG);
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) text += (i ? " " : "") + Number(values[i]);
+    return AddParameterText(name, text + "]");
+}
+
+HRESULT NetlistWriter::AddIntParameter(const char* name, int value) {
+    return AddParameterText(name, std::to_string(value));
+}
+
+HRESULT NetlistWriter::AddRealParameter(const char* name, double value) { return AddParameterText(name, Number(value)); }
+
+HRESULT NetlistWriter::AddParameter(IKParameterData* /*parameter*/) {
+    return Fail("parameter objects are not written by this writer", E_NOTIMPL);
+}
+
+HRESULT NetlistWriter::SetAliasName(const char* name) {
+    if (!m_element) return Fail("an alias name outside an element", E_UNEXPECTED);
+    m_element->alias = name ? name : "";
+    return S_OK;
+}
+
+HRESULT NetlistWriter::SetAliasFlag(int flag) {
+    if (!m_element) return Fail("an alias flag outside an element", E_UNEXPECTED);
+    m_element->aliased = flag != 0;
+    return S_OK;
+}
+
+HRESULT NetlistWriter::SetElementRecord(IKElementRecord* /*record*/) {
+    // The element's name already says what it is.
+    return m_element ? S_OK : Fail("an element record outside an element", E_UNEXPECTED);
+}
+
+HRESULT NetlistWriter::GetAliasService(IKAliasService** service) {
+    if (!service) return E_POINTER;
+    *service = m_aliases;
+    return m_aliases ? S_OK : S_FALSE;
+}
+
+HRESULT NetlistWriter::WriteTwoNode(const char* kind, int node1, int node2, const std::string& value) {
+    std::vector<std::string> names;
+    const int nodes[2] = {node1, node2};
+    if (!NodeNames(2, nodes, names)) return E_INVALIDARG;
+    Line(kind + Join(names) + (value.empty() ? "" : " " + value));
+    return S_OK;
+}
+
+HRESULT NetlistWriter::WriteShort(int node1, int node2) { return WriteTwoNode("SHORT", node1, node2, ""); }
+
+HRESULT NetlistWriter::WriteCapacitor(int node1, int node2, double farads) {
+    return WriteTwoNode("C", node1, node2, Number(farads));
+}
+
+HRESULT NetlistWriter::WriteInductor(int node1, int node2, double henries) {
+    return WriteTwoNode("L", node1, node2, Number(henries));
+}
+
+HRESULT NetlistWriter::WriteResistor(int node1, int node2, double ohms) {
+    return WriteTwoNode("R", node1, node2, Number(ohms));
+}
+
+HRESULT NetlistWriter::WriteIdealLine(int node1, int node2, double impedance, double electricalLength,
+                                      double frequency) {
+    return WriteTwoNode("TLINE", node1, node2,
+                        "Z=" + Number(impedance) + " E=" + Number(electricalLength) + " F=" + Number(frequency));
+}
+
+HRESULT NetlistWriter::BeginTabulatedLine(int conductors, const int* nodes, double length, int /*reserved*/) {
+    if (conductors < 1) return Fail("a tabulated line needs a conductor", E_INVALIDARG);
+    std::vector<std::string> names;
+    if (!NodeNames(2 * conductors, nodes, names)) return E_INVALIDARG;
+    Line("TABLINE" + Join(names) + " LEN=" + Number(length));
+    m_inTabulatedLine = true;
+    return S_OK;
+}
+
+HRESULT NetlistWriter::AddTabulatedLinePoint(double frequency, double r, double l, double c, double g) {
+    if (!m_inTabulatedLine) return Fail("a line point outside a tabulated line", E_UNEXPECTED);
+    Line("  POINT " + Number(frequency) + " " + Number(r) + " " + Number(l) + " " + Number(c) + " " + Number(g));
+    return S_OK;
+}
+
+HRESULT NetlistWriter::EndTabulatedLine() {
+    if (!m_inTabulatedLine) return Fail("ENDTABLINE without a tabulated line", E_UNEXPECTED);
+    m_inTabulatedLine = false;
+    Line("ENDTABLINE");
+    return S_OK;
+}
+
+HRESULT NetlistWriter::ReportError(const char* text) {
+    Fail(text ? text : "", S_OK);
+    return S_OK;
+}
+
+}  // namespace zar::host

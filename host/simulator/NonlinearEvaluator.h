@@ -1,0 +1,96 @@
+#pragma once
+// Nonlinear evaluation of a model as the simulator runs it: the branch
+// currents and charges of a series of time samples of the branch voltages,
+// with their derivatives of the requested order, and the large-signal noise
+// at given frequencies. The entry is chosen by interface: an N-branch model
+// (IKNLElectModel_N) or a model with one controlled current (the
+// single-branch entries of IKNLElectModel). The evaluator creates nothing:
+// it works on a model that is already initialised.
+#include <complex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "simulator/OneBasedTable.h"
+
+struct IKElectModel;
+struct IKElementRecord;
+struct IKNLElectModel;
+struct IKNLElectModel_N;
+struct IKNLElectNoiseModel;
+
+namespace zar::host {
+
+struct EvaluationError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class NonlinearEntry { NBranch, OneCurrent };
+
+// One output over the time samples with its derivatives.
+struct OutputSeries {
+    // values[t - 1]; DBL_MAX where the model computed none.
+    std::vector<double> values;
+    // derivatives[k - 1][j - 1][t - 1]: the k-th derivative with respect to
+    // the voltage of branch j (pure derivatives for k >= 2).
+    std::vector<std::vector<std::vector<double>>> derivatives;
+    // absent[j - 1]: the output depended on the voltage of branch j at no
+    // sample (reported by first-order evaluations of N-branch models).
+    std::vector<bool> absent;
+};
+
+struct BranchResult {
+    std::string name;  // empty for the one current of a one-current model
+    OutputSeries current;
+    std::optional<OutputSeries> charge;  // N-branch models only
+};
+
+struct NoiseSourceResult {
+    std::string name;
+    // perFrequency[f][b][j] and perSample[t][b][j] from 0; one-current
+    // models give one value per frequency and sample ([f][0][0]).
+    std::vector<std::vector<std::vector<std::complex<double>>>> perFrequency;
+    std::vector<std::vector<std::vector<double>>> perSample;
+};
+
+class NonlinearEvaluator {
+public:
+    // record names the branches (through the model's operating-point report);
+    // it may be null. Throws EvaluationError when the model has no nonlinear
+    // entry.
+    NonlinearEvaluator(IKElectModel* model, IKElementRecord* record);
+    ~NonlinearEvaluator();
+    NonlinearEvaluator(const NonlinearEvaluator&) = delete;
+    NonlinearEvaluator& operator=(const NonlinearEvaluator&) = delete;
+
+    NonlinearEntry Entry() const { return m_entry; }
+    int BranchCount() const { return m_nBranches; }
+    // The record's branch names, or "B1", "B2", ... where it has none.
+    const std::vector<std::string>& BranchNames() const { return m_names; }
+
+    // samples[t][b]: the voltage of branch b + 1 at time sample t + 1, one
+    // value per branch. order 0..3. One result per branch (N-branch) or one
+    // for the current (one-current). Throws EvaluationError when the samples
+    // do not suit the model or the model fails.
+    std::vector<BranchResult> Evaluate(int opIndex, const std::vector<std::vector<double>>& samples, int order);
+    // Every noise source of the model at the operating point of the samples.
+    std::vector<NoiseSourceResult> Noise(int opIndex, const std::vector<std::vector<double>>& samples,
+                                         const std::vector<double>& frequencies);
+
+private:
+    // Starts an analysis of the samples and answers their voltages as the
+    // simulator hands them over, V[b][t].
+    OneBasedMatrix<double> StartAnalysis(const std::vector<std::vector<double>>& samples);
+    std::vector<BranchResult> EvaluateNBranch(int opIndex, OneBasedMatrix<double>& V, int nTime, int order);
+    BranchResult EvaluateOneCurrent(int opIndex, OneBasedMatrix<double>& V, int nTime, int order);
+
+    NonlinearEntry m_entry = NonlinearEntry::NBranch;
+    IKNLElectModel* m_model = nullptr;
+    IKNLElectModel_N* m_nBranch = nullptr;
+    IKNLElectNoiseModel* m_noise = nullptr;
+    int m_nBranches = 0;
+    std::vector<std::string> m_names;
+};
+
+}  // namespace zar::host

@@ -1,0 +1,190 @@
+// zarsim eval: nonlinear evaluation of one element at given branch voltages.
+#include <cfloat>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulator/NonlinearEvaluator.h"
+#include "simulator/ParameterValueParser.h"
+#include "simulator/PlacedInstance.h"
+#include "zarsim/Commands.h"
+
+namespace zar::zarsim {
+namespace {
+
+struct EvalOptions {
+    std::string element;
+    std::vector<std::string> settings;
+    std::vector<std::vector<double>> samples;  // [t][b]
+    int order = 0;
+    std::vector<double> noiseFrequencies;
+    bool noise = false;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+// "V1,V2,...;V1,V2,...": one group of branch voltages per time sample.
+bool ParseSamples(const std::string& text, std::vector<std::vector<double>>& samples, std::string& problem) {
+    for (const std::string& group : Split(text, ';')) {
+        std::vector<double> sample;
+        for (const std::string& item : Split(group, ',')) {
+            const auto value = host::ParseEngineeringNumber(item);
+            if (!value) {
+                problem = "--v: '" + item + "' is not a voltage";
+                return false;
+            }
+            sample.push_back(*value);
+        }
+        if (sample.empty()) {
+            problem = "--v: a time sample without voltages";
+            return false;
+        }
+        samples.push_back(std::move(sample));
+    }
+    return true;
+}
+
+// "F1,F2,..." where each item is a frequency or a sweep START:STOP:POINTS.
+bool ParseNoiseFrequencies(const std::string& text, std::vector<double>& frequencies, std::string& problem) {
+    try {
+        for (const std::string& item : Split(text, ',')) {
+            const auto some = host::Sweep::ParseFrequencies(item);
+            frequencies.insert(frequencies.end(), some.begin(), some.end());
+        }
+    } catch (const std::invalid_argument& error) {
+        problem = std::string("--noise: ") + error.what();
+        return false;
+    }
+    return true;
+}
+
+bool ParseOptions(const CommandLine& line, EvalOptions& options, std::string& problem) {
+    const auto& args = line.arguments;
+    bool haveSamples = false;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--v" || arg == "--order" || arg == "--noise") {
+            if (i + 1 >= args.size()) {
+                problem = arg + " needs a value";
+                break;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--v") {
+                haveSamples = ParseSamples(value, options.samples, problem);
+            } else if (arg == "--noise") {
+                options.noise = ParseNoiseFrequencies(value, options.noiseFrequencies, problem);
+            } else if (value.size() == 1 && value[0] >= '0' && value[0] <= '3') {
+                options.order = value[0] - '0';
+            } else {
+                problem = "--order must be 0, 1, 2 or 3, not '" + value + "'";
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            problem = "unknown option '" + arg + "'";
+        } else if (options.element.empty()) {
+            options.element = arg;
+        } else {
+            options.settings.push_back(arg);
+        }
+    }
+    if (!problem.empty()) return false;
+    if (options.element.empty()) problem = "eval needs an element name";
+    else if (!haveSamples) problem = "eval needs --v V1,V2,...[;V1,V2,...]";
+    return problem.empty();
+}
+
+// Values as %.10g; DBL_MAX is the mark of an output the model did not compute.
+std::string Number(double value) {
+    if (value == DBL_MAX) return "undefined";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+// "I(B1)", or "I" for the one current of a one-current model.
+std::string OutputName(const char* quantity, const std::string& output) {
+    return output.empty() ? quantity : std::string(quantity) + "(" + output + ")";
+}
+
+void PrintSeries(const char* quantity, const std::string& output, const host::OutputSeries& series, int t,
+                 const std::vector<std::string>& branches) {
+    const std::string name = OutputName(quantity, output);
+    std::printf("  %s = %s\n", name.c_str(), Number(series.values[t]).c_str());
+    // "dI(B1)/dV(B2)", "d2Q(B1)/dV(B2)2".
+    for (std::size_t k = 1; k <= series.derivatives.size(); ++k) {
+        const std::string power = k == 1 ? "" : std::to_string(k);
+        for (std::size_t j = 0; j < branches.size(); ++j)
+            std::printf("  d%s%s/dV(%s)%s = %s\n", power.c_str(), name.c_str(), branches[j].c_str(), power.c_str(),
+                        series.absent[j] ? "absent" : Number(series.derivatives[k - 1][j][t]).c_str());
+    }
+}
+
+void PrintNoise(const std::vector<host::NoiseSourceResult>& sources, const std::vector<double>& frequencies,
+                const std::vector<std::string>& branches, bool oneCurrent) {
+    const auto label = [&](std::size_t b, std::size_t j) {
+        return oneCurrent ? std::string("N") : "N(" + branches[b] + "," + branches[j] + ")";
+    };
+    for (std::size_t s = 0; s < sources.size(); ++s) {
+        const auto& source = sources[s];
+        std::printf("noise source %zu%s%s\n", s + 1, source.name.empty() ? "" : ": ", source.name.c_str());
+        for (std::size_t f = 0; f < source.perFrequency.size(); ++f)
+            for (std::size_t b = 0; b < source.perFrequency[f].size(); ++b)
+                for (std::size_t j = 0; j < source.perFrequency[f][b].size(); ++j) {
+                    const auto value = source.perFrequency[f][b][j];
+                    std::printf("  f = %s Hz: %s = %s%+.10gj\n", Number(frequencies[f]).c_str(),
+                                label(b, j).c_str(), Number(value.real()).c_str(), value.imag());
+                }
+        for (std::size_t t = 0; t < source.perSample.size(); ++t)
+            for (std::size_t b = 0; b < source.perSample[t].size(); ++b)
+                for (std::size_t j = 0; j < source.perSample[t][b].size(); ++j)
+                    std::printf("  sample %zu: %s = %s\n", t + 1, label(b, j).c_str(),
+                                Number(source.perSample[t][b][j]).c_str());
+    }
+    if (sources.empty()) std::printf("no noise sources\n");
+}
+
+}  // namespace
+
+int RunEval(const CommandLine& line) {
+    EvalOptions options;
+    std::string problem;
+    if (!ParseOptions(line, options, problem)) return Usage(problem);
+    try {
+        // One sweep point at DC; the evaluation reads its parameters at
+        // operating-point index 0, which is that point.
+        host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
+        host::NonlinearEvaluator evaluator(instance.Model(), instance.Record());
+        const bool oneCurrent = evaluator.Entry() == host::NonlinearEntry::OneCurrent;
+        const auto& branches = evaluator.BranchNames();
+        const auto results = evaluator.Evaluate(0, options.samples, options.order);
+
+        std::printf("%s: %s model, %d branch(es), %zu time sample(s), derivative order %d\n",
+                    options.element.c_str(), oneCurrent ? "one-current" : "N-branch", evaluator.BranchCount(),
+                    options.samples.size(), options.order);
+        for (std::size_t t = 0; t < options.samples.size(); ++t) {
+            std::printf("sample %zu:", t + 1);
+            for (std::size_t b = 0; b < branches.size(); ++b)
+                std::printf(" V(%s) = %s", branches[b].c_str(), Number(options.samples[t][b]).c_str());
+            std::printf("\n");
+            for (const auto& branch : results) {
+                PrintSeries("I", branch.name, branch.current, int(t), branches);
+                if (branch.charge) PrintSeries("Q", branch.name, *branch.charge, int(t), branches);
+            }
+        }
+        if (options.noise)
+            PrintNoise(evaluator.Noise(0, options.samples, options.noiseFrequencies), options.noiseFrequencies,
+                       branches, oneCurrent);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zar::zarsim
