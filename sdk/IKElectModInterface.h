@@ -30,6 +30,7 @@ inline constexpr IID IID_IKElementMessages = MakeGuid("4ED61460-74B5-46BA-88BA-C
 // Named integers of the instance ("ModVersion", "AliasFlags").
 struct IKElementAttributes : IUnknown {
     virtual HRESULT GetInteger(const char* name, int* value) = 0;
+    virtual HRESULT SetInteger(const char* name, int value) = 0;
 
 protected:
     ~IKElementAttributes() = default;

@@ -37,18 +37,20 @@ protected:
 struct IKModelComponentEx : IKModelComponent {
     // S_OK with the nested nonlinear aggregate when the component's model is one.
     virtual HRESULT GetNLAgregateModel(IKNLAgregateModel** aggregate) = 0;
-    // Gives the component the node numbers of the space it is placed in; a
+    // Gives the component the node numbers of the space it is placed in and
+    // moves its control branches there, the first one being *nextBranch; a
     // nested aggregate numbers its internal nodes from *nextNode and its
     // branches from *nextBranch and advances both.
     virtual HRESULT MapNodes(const int* nodes, int* nextNode, int* nextBranch) = 0;
-    // The reverse of MapNodes: a nested aggregate's components go back to its
-    // own numbering. With restore set, nodes are the numbers to map back
-    // from; otherwise the component's current numbers are, and nodes become
-    // its new numbers.
+    // The reverse of MapNodes for a nested aggregate: its components go back
+    // to its own numbering. Without restore, nodes become the component's
+    // own numbers.
     virtual HRESULT SetNodeNumbers(const int* nodes, bool restore) = 0;
     virtual HRESULT IsNodeMapped(bool* mapped) = 0;
-    // Maps the nested aggregate's components: its terminal local[i] becomes
-    // global[i].
+    // Maps a nested aggregate into the space that the aggregate placing it is
+    // being mapped to: local are the component's numbers before, global its
+    // numbers after, *nextBranch the new number of the placing aggregate's
+    // first branch.
     virtual HRESULT MapNestedNodes(const int* local, const int* global, int* nextNode, int* nextBranch) = 0;
 
 protected:

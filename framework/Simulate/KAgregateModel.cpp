@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "utility/ReportAssertion.h"
+#include "Simulate/KComponentList.h"
 
 namespace {
 
@@ -56,28 +56,18 @@ void KAgregateModel::ReportError(const char16_t* text) {
     if (!m_suppressErrors) KCacheElectModel::ReportError(text);
 }
 
-void KAgregateModel::PrepareComponents() {
-    m_adapter->SetHostElement(GetHostElement());
-    ForEachComponent([](KModelComponent& c) { c.RequireElement(); });
-    const int nFreq = GetNumbFreqs();
-    const int nSecond = GetNumbSecondSweep();
-    ForEachComponent([&](KModelComponent& c) { c.ResizeParams(nFreq, nSecond); });
-    for (int i = 0; i < nFreq; ++i)
-        for (int j = 0; j < nSecond; ++j) SetComponentParams(KIndex{i, j});
-    ForEachComponent([&](KModelComponent& c) {
-        if (!c.InitModel(GetSweep(), m_adapter.get())) throw std::runtime_error("KEEP_ERROR");
-    });
-}
-
 void KAgregateModel::InitSweep(int argument) {
-    PrepareComponents();
+    m_adapter->SetHostElement(GetHostElement());
+    KComponentList::WriteParams(m_firstComponent, GetNumbFreqs(), GetNumbSecondSweep(), false,
+                                [this](const KIndex& point) { SetComponentParams(point); });
+    KComponentList::InitModels(m_firstComponent, GetSweep(), m_adapter.get(), "KEEP_ERROR");
     KCacheElectModel::InitSweep(argument);
-    ForEachComponent([](KModelComponent& c) { c.ResetParamsChanged(); });
+    KComponentList::ForEach(m_firstComponent, [](KModelComponent& c) { c.ResetParamsChanged(); });
 }
 
 KCmplxMatrix& KAgregateModel::StampAll(const KIndex& point) {
     m_accumulator.Fill(KComplex{});
-    ForEachComponent([&](KModelComponent& c) { c.StampY(m_accumulator, point); });
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) { c.StampY(m_accumulator, point); });
     return m_accumulator;
 }
 

@@ -45,16 +45,10 @@ protected:
     bool m_suppressWarnings = false;
     bool m_suppressErrors = false;
 
-    // Every component resized, written for every point and initialised.
-    void PrepareComponents();
     // The admittance of all nodes at the point, stamped into the accumulator.
     KCmplxMatrix& StampAll(const KIndex& point);
     // Reduces the full matrix to the terminals; throws when that fails.
     static void Reduce(const KCmplxMatrix& full, KCmplxMatrix& reduced);
-    template <class F>
-    void ForEachComponent(F&& f) {
-        for (KModelComponent* c = m_firstComponent; c; c = c->Next()) f(*c);
-    }
 
 private:
     KCmplxMatrix m_accumulator;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Simulate/KComponentList.h"
+
 namespace {
 constexpr char kOutOfRange[] = "PROGRAM ERROR - Sweep point out of range in the models GetNCorMatrix function";
 }
@@ -37,7 +39,7 @@ void KAgregateNoiseMod::ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) {
     if (!index) throw std::runtime_error(kOutOfRange);
     const KCmplxMatrix& full = StampAll(point);
     m_noiseAccumulator.Fill(KComplex{});
-    ForEachComponent([&](KModelComponent& c) { c.StampNoise(m_noiseAccumulator, point); });
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) { c.StampNoise(m_noiseAccumulator, point); });
     Reduce(full, y);
     if (FAILED(full.ReduceNoise(m_noiseAccumulator, *m_pointNoise[*index])))
         throw std::runtime_error(

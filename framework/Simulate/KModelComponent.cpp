@@ -47,10 +47,10 @@ KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** he
     if (perInstance) {
         int count = 0;
         while (count < kMaxListNodes && list[count] != -1) ++count;
-        m_nodes.assign(static_cast<std::size_t>(count), -1);
+        ResizeNodes(count);
     }
     CreateModel(perInstance);
-    std::fill(m_nodes.begin(), m_nodes.end(), -1);
+    ResizeNodes(NumbNodes());
     for (int k = 0; k < kMaxListNodes; ++k)
         if (list[k] >= 0) SetNode(k, list[k]);
 }
@@ -118,7 +118,7 @@ void KModelComponent::CreateModel(bool perInstanceNodes) {
     if (!perInstanceNodes) {
         int count = 0;
         if (FAILED(m_record->GetNumbNodes(&count)) || count < 0) count = 0;
-        m_nodes.assign(static_cast<std::size_t>(count), -1);
+        ResizeNodes(count);
     }
     int numbParams = 0;
     if (FAILED(m_record->GetNumbParams(&numbParams))) numbParams = 0;
@@ -142,11 +142,18 @@ bool KModelComponent::IsNodeIndex(int node) const {
 }
 
 void KModelComponent::SetNode(int index, int node) {
-    if (IsNodeIndex(index)) m_nodes[static_cast<std::size_t>(index)] = node;
+    if (!IsNodeIndex(index)) return;
+    m_nodes[static_cast<std::size_t>(index)] = node;
+    m_placedNodes[static_cast<std::size_t>(index)] = node;
+}
+
+void KModelComponent::ResizeNodes(int count) {
+    m_nodes.assign(static_cast<std::size_t>(std::max(count, 0)), -1);
+    m_placedNodes = m_nodes;
 }
 
 void KModelComponent::SetNodes(int count, const int* nodes) {
-    m_nodes.assign(static_cast<std::size_t>(std::max(count, 0)), -1);
+    ResizeNodes(count);
     for (int k = 0; k < NumbNodes(); ++k) SetNode(k, nodes[k]);
 }
 

@@ -79,7 +79,11 @@ public:
     // A new node count with the given numbers.
     void SetNodes(int count, const int* nodes);
     int NumbNodes() const { return static_cast<int>(m_nodes.size()); }
+    // The numbers the component carries now, mapped or not.
     const std::vector<int>& Nodes() const { return m_nodes; }
+    // The numbers the aggregate placed the component on (SetNode, SetNodes):
+    // its own node space, whatever mapping followed.
+    const std::vector<int>& PlacedNodes() const { return m_placedNodes; }
 
     // Parameter values by the 0-based row of the element's parameter table;
     // an index outside the table is ignored. The integer form truncates
@@ -138,6 +142,8 @@ private:
     bool IsPerInstanceNodeCount() const;
     // Reports an index outside 0..nNodes-1.
     bool IsNodeIndex(int node) const;
+    // count nodes, all -1.
+    void ResizeNodes(int count);
     // Applies f to every parameter object, reporting missing ones.
     template <class F>
     void ForEachParam(F&& f);
@@ -151,6 +157,7 @@ private:
     IKElectModel* m_model = nullptr;
     IKElementRecord* m_record = nullptr;  // a static object: no reference
     std::vector<int> m_nodes;             // starts empty: no nodes until the element gives them
+    std::vector<int> m_placedNodes;
     bool m_mapped = false;
     bool m_modelFailed = false;  // the record could not create the model
     KModelComponent* m_next = nullptr;

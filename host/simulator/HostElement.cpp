@@ -70,6 +70,14 @@ HRESULT HostElement::GetInteger(const char* name, int* value) {
     return E_INVALIDARG;
 }
 
+// Only "AliasFlags" can be written; "ModVersion" belongs to the instance.
+HRESULT HostElement::SetInteger(const char* name, int value) {
+    if (!name) return E_POINTER;
+    if (std::strcmp(name, "AliasFlags") != 0) return E_INVALIDARG;
+    m_options.aliasFlags = value;
+    return S_OK;
+}
+
 HRESULT HostElement::GetMinValue(double* value) {
     if (!value) return E_POINTER;
     *value = m_options.minValue;

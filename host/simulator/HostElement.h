@@ -52,6 +52,7 @@ public:
 
     HRESULT Send(int kind, unsigned code, const char16_t* text) override;
     HRESULT GetInteger(const char* name, int* value) override;
+    HRESULT SetInteger(const char* name, int value) override;
     HRESULT GetMinValue(double* value) override;
     HRESULT GetTemperature(double* kelvin) override;
 
