@@ -138,13 +138,22 @@ private:
     void Stamp(const KIndex& point, StampBuilder& s) override;
 };
 
-// DCVS and ISENSE: one branch that holds its two nodes at the same small-signal potential.
-class ShortBranchModel final : public BuiltinModel {
+// ISENSE: one branch that holds its first two nodes at the same potential.
+class ShortBranchModel : public BuiltinModel {
 public:
     explicit ShortBranchModel(const BuiltinRecord& record) : BuiltinModel(record, 1, false) {}
 
 private:
     void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+// DCVS: the same branch with its voltage as the source of the branch equation.
+class DCSourceModel final : public ShortBranchModel {
+public:
+    using ShortBranchModel::ShortBranchModel;
+
+private:
+    double DCSource(const KIndex& point, int) override { return Param(1, point); }
 };
 
 class VoltageSamplerModel final : public BuiltinModel {

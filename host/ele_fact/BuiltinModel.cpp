@@ -215,6 +215,17 @@ HRESULT BuiltinModel::GetNumbBranchCurrents(int* count) {
     return S_OK;
 }
 
+HRESULT BuiltinModel::GetDCSources(const KIndex* point, double* values) {
+    if (!point || (m_numbBranches > 0 && !values)) return E_POINTER;
+    try {
+        for (int k = 1; k <= m_numbBranches; ++k) values[k - 1] = DCSource(*point, k);
+        return S_OK;
+    } catch (const std::exception& error) {
+        Report(error.what());
+    }
+    return E_FAIL;
+}
+
 HRESULT BuiltinModel::GetStamp(const KIndex* point, KComplex*** rows, int* size) {
     return Guarded(point, rows, size, &BuiltinModel::ComputeStampTable, m_stamp);
 }

@@ -89,11 +89,14 @@ public:
 
     HRESULT GetNumbBranchCurrents(int* count) override;
     HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) override;
+    HRESULT GetDCSources(const KIndex* point, double* values) override;
 
 protected:
     // Writes the element's stamp at the point into s, which starts at zero.
     // Throws std::runtime_error for values the element cannot take.
     virtual void Stamp(const KIndex& point, StampBuilder& s) = 0;
+    // The DC source of branch k (from 1) at the point; none by default.
+    virtual double DCSource(const KIndex&, int) { return 0.0; }
 
     // Parameter index of the element's table at the point: the default of
     // the table where the value is missing or unset. Throws for a value that

@@ -53,7 +53,7 @@ BuiltinRecord g_ccvs({u"CCVS", 4, IKElementRecord::LinearModel, kVisible, u"Curr
                       u"H", ControlledSourceParams({u"R", kResistance, 1.0, u"Transresistance"}), {}, {},
                       Create<CcvsModel>});
 BuiltinRecord g_dcvs({u"DCVS", 2, IKElementRecord::LinearModel, kVisible, u"DC voltage source", u"V",
-                      {{u"V", kVoltage, 0.0, u"DC voltage"}}, {}, {u"V", u"I"}, Create<ShortBranchModel>});
+                      {{u"V", kVoltage, 0.0, u"DC voltage"}}, {}, {u"V", u"I"}, Create<DCSourceModel>});
 BuiltinRecord g_isense({u"ISENSE", 3, IKElementRecord::LinearModel, kVisible, u"Current sensor", u"IS", {}, {},
                         {u"I"}, Create<ShortBranchModel>});
 BuiltinRecord g_vsamp({u"_VSAMP", 2, IKElementRecord::NonlinearModel, IKElementRecord::HiddenCore,

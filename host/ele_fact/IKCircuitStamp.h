@@ -16,6 +16,8 @@ struct IKCircuitStamp : IUnknown {
     virtual HRESULT GetNumbBranchCurrents(int* count) = 0;
     // A one-based (n+m) x (n+m) table owned by the element, valid until its next call.
     virtual HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) = 0;
+    // The independent DC sources of the m branch equations (volts), values[0..m-1].
+    virtual HRESULT GetDCSources(const KIndex* point, double* values) = 0;
 
 protected:
     ~IKCircuitStamp() = default;

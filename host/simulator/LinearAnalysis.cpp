@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "sdk/IKElementRecord.h"
+#include "simulator/AggregateWalk.h"
+#include "simulator/FlatCircuitAnalysis.h"
+
 namespace zar::host {
 namespace {
 
@@ -24,6 +28,11 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 
 std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0) {
     IKElectModel* model = instance.Model();
+    // A nonlinear aggregate has no matrices of its own: its components are assembled here.
+    int terminals = 0;
+    instance.Record()->GetNumbNodes(&terminals);
+    if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear)
+        return RunFlatLinearAnalysis(instance, *flat, terminals, z0);
     const auto& frequencies = instance.GetSweep().Frequencies();
     std::vector<LinearPoint> points;
     for (int row = 0; row < static_cast<int>(frequencies.size()); ++row) {

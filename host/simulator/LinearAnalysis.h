@@ -15,14 +15,16 @@ struct LinearPoint {
     double frequency = 0.0;
     ComplexMatrix y;
     ComplexMatrix s;
-    ComplexMatrix noise;
+    ComplexMatrix noise;  // empty where the analysis could not compute it
 };
 
 struct AnalysisError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws AnalysisError (with the model's messages) when the model fails a request.
+// Throws AnalysisError (with the model's messages) when the model fails a
+// request. A nonlinear aggregate is analysed through its flattened
+// components (FlatCircuitAnalysis.h).
 std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0);
 
 }  // namespace zar::host

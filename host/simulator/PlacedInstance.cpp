@@ -3,6 +3,7 @@
 #include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
 #include "sdk/IKElementRecord.h"
+#include "sdk/IKNLAgregateModel.h"
 
 namespace zar::host {
 
@@ -35,6 +36,12 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
     if (hr == S_FALSE) throw InstanceError("element '" + elementName + "' has no model (a null model)");
     if (hr != S_OK || !created) throw InstanceError("cannot create a model of element '" + elementName + "'");
     m_model = static_cast<IKElectModel*>(created);
+    // A nonlinear aggregate sets its nested components up from the values first.
+    IKNLAgregateModelEx4* aggregate = nullptr;
+    if (m_model->QueryInterface(IID_IKNLAgregateModelEx4, reinterpret_cast<void**>(&aggregate)) == S_OK && aggregate) {
+        aggregate->SetupFromHost(m_parameters.get());
+        aggregate->Release();
+    }
     if (m_model->Initialize(m_sweep.get(), m_parameters.get(), m_element.get()) != S_OK) {
         std::string why;
         for (const auto& message : m_element->Messages())

@@ -61,6 +61,10 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
 }
 
 void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
+    if (m.size() == 0) {
+        std::printf("  %s: not computed\n", title);
+        return;
+    }
     std::printf("  %s\n", title);
     for (int i = 0; i < m.rows(); ++i) {
         std::printf("   ");
@@ -79,9 +83,14 @@ void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points) {
     out.precision(17);
     for (const auto& p : points) {
         out << p.frequency;
+        // A noise matrix that was not computed leaves its columns empty.
         for (const auto* m : {&p.y, &p.s, &p.noise})
             for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) out << ',' << (*m)(i, j).real() << ',' << (*m)(i, j).imag();
+                for (int j = 0; j < n; ++j)
+                    if (m->size() == 0)
+                        out << ",,";
+                    else
+                        out << ',' << (*m)(i, j).real() << ',' << (*m)(i, j).imag();
         out << '\n';
     }
 }

@@ -21,6 +21,7 @@ int RunList(const CommandLine& line);
 int RunShow(const CommandLine& line);
 int RunAc(const CommandLine& line);
 int RunEval(const CommandLine& line);
+int RunTree(const CommandLine& line);
 
 // Usage error: prints the problem and the help text, returns 2.
 int Usage(const std::string& problem);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/IKElementRecord.h"
+#include "simulator/AggregateWalk.h"
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/PlacedInstance.h"
@@ -149,6 +151,59 @@ void PrintNoise(const std::vector<host::NoiseSourceResult>& sources, const std::
     if (sources.empty()) std::printf("no noise sources\n");
 }
 
+// Evaluates one model at the samples of its own branch voltages and prints the results under title.
+void EvaluateAndPrint(const std::string& title, IKElectModel* model, IKElementRecord* record,
+                      const std::vector<std::vector<double>>& samples, const EvalOptions& options) {
+    host::NonlinearEvaluator evaluator(model, record);
+    const bool oneCurrent = evaluator.Entry() == host::NonlinearEntry::OneCurrent;
+    const auto& branches = evaluator.BranchNames();
+    const auto results = evaluator.Evaluate(0, samples, options.order);
+
+    std::printf("%s: %s model, %d branch(es), %zu time sample(s), derivative order %d\n", title.c_str(),
+                oneCurrent ? "one-current" : "N-branch", evaluator.BranchCount(), samples.size(), options.order);
+    for (std::size_t t = 0; t < samples.size(); ++t) {
+        std::printf("sample %zu:", t + 1);
+        for (std::size_t b = 0; b < branches.size(); ++b)
+            std::printf(" V(%s) = %s", branches[b].c_str(), Number(samples[t][b]).c_str());
+        std::printf("\n");
+        for (const auto& branch : results) {
+            PrintSeries("I", branch.name, branch.current, int(t), branches);
+            if (branch.charge) PrintSeries("Q", branch.name, *branch.charge, int(t), branches);
+        }
+    }
+    if (options.noise)
+        PrintNoise(evaluator.Noise(0, samples, options.noiseFrequencies), options.noiseFrequencies, branches,
+                   oneCurrent);
+}
+
+// A nonlinear aggregate: the samples are its branch voltages; every leaf
+// with a nonlinear entry is evaluated at the voltages of its control
+// branches (a negative control branch turns the voltage's sign).
+void EvaluateAggregate(const host::FlatAggregate& flat, const EvalOptions& options) {
+    for (std::size_t t = 0; t < options.samples.size(); ++t)
+        if (static_cast<int>(options.samples[t].size()) != flat.branches)
+            throw host::EvaluationError("time sample " + std::to_string(t + 1) + " has " +
+                                        std::to_string(options.samples[t].size()) + " voltage(s); the aggregate has " +
+                                        std::to_string(flat.branches) + " branch(es)");
+    std::printf("%s: nonlinear aggregate, %d branch(es)\n", options.element.c_str(), flat.branches);
+    for (const host::FlatLeaf& leaf : flat.leaves) {
+        if (!host::IsNonlinearLeaf(leaf)) continue;
+        std::vector<std::vector<double>> samples;
+        for (const auto& sample : options.samples) {
+            std::vector<double> own;
+            for (int c : leaf.controlBranches) {
+                const int k = c < 0 ? -c : c;
+                if (k < 1 || k > flat.branches)
+                    throw host::EvaluationError("component " + leaf.path + " has control branch " + std::to_string(c) +
+                                                ", outside the aggregate's branches");
+                own.push_back(c < 0 ? -sample[std::size_t(k - 1)] : sample[std::size_t(k - 1)]);
+            }
+            samples.push_back(std::move(own));
+        }
+        EvaluateAndPrint("component " + leaf.path, leaf.model, leaf.record, samples, options);
+    }
+}
+
 }  // namespace
 
 int RunEval(const CommandLine& line) {
@@ -159,27 +214,12 @@ int RunEval(const CommandLine& line) {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
-        host::NonlinearEvaluator evaluator(instance.Model(), instance.Record());
-        const bool oneCurrent = evaluator.Entry() == host::NonlinearEntry::OneCurrent;
-        const auto& branches = evaluator.BranchNames();
-        const auto results = evaluator.Evaluate(0, options.samples, options.order);
-
-        std::printf("%s: %s model, %d branch(es), %zu time sample(s), derivative order %d\n",
-                    options.element.c_str(), oneCurrent ? "one-current" : "N-branch", evaluator.BranchCount(),
-                    options.samples.size(), options.order);
-        for (std::size_t t = 0; t < options.samples.size(); ++t) {
-            std::printf("sample %zu:", t + 1);
-            for (std::size_t b = 0; b < branches.size(); ++b)
-                std::printf(" V(%s) = %s", branches[b].c_str(), Number(options.samples[t][b]).c_str());
-            std::printf("\n");
-            for (const auto& branch : results) {
-                PrintSeries("I", branch.name, branch.current, int(t), branches);
-                if (branch.charge) PrintSeries("Q", branch.name, *branch.charge, int(t), branches);
-            }
-        }
-        if (options.noise)
-            PrintNoise(evaluator.Noise(0, options.samples, options.noiseFrequencies), options.noiseFrequencies,
-                       branches, oneCurrent);
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        if (const auto flat = host::FlattenAggregate(instance.Model(), terminals); flat && flat->nonlinear)
+            EvaluateAggregate(*flat, options);
+        else
+            EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return 1;

@@ -26,6 +26,9 @@ const Command kCommands[] = {
              "                          nonlinear evaluation: branch currents, charges and their\n"
              "                          derivatives per time sample; large-signal noise at FREQS",
      RunEval},
+    {"tree", "tree NAME [P=V ...]     the leaf components of an aggregate as the simulator walks\n"
+             "                          them: path, kind, nodes, control branches, DC guesses",
+     RunTree},
 };
 
 void PrintHelp(std::FILE* out) {

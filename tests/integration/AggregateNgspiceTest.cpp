@@ -46,6 +46,12 @@ const std::vector<Network> kNetworks = {
      "G1 1 0 11 0 0.025\nG2 11 0 1 0 -0.025\nC1 11 0 1p\nG3 11 0 2 0 0.025\nG4 2 0 11 0 -0.025"},
     {"nested aggregates", "TEST_AGG_NESTED", {"R=30", "C=3p"},
      "C1 1 21 3p\nR1 21 11 30\nR2 11 0 60\nC2 11 22 3p\nR3 22 2 30"},
+    // Nested nonlinear aggregates, flattened and linearised at zero bias: the
+    // sensor is a short, each polynomial core a conductance G on its first
+    // branch and G with C on its second.
+    {"nested nonlinear aggregates at zero bias", "TEST_NLAGG", {"G=0.025", "C=1.5p", "R=80", "CP=2p", "RL=30", "LL=2n"},
+     "Vsense 1 3 0\nRA1 3 31 40\nRA2 31 4 40\nCA 31 4 1.5p\nRA3 31 0 80\n"
+     "RB1 4 41 40\nRB2 41 2 40\nCB 41 2 1.5p\nRB3 41 0 80\nCP 4 0 2p\nRL 4 42 30\nLL 42 0 2n"},
 };
 
 std::complex<double> At(const ComplexMatrix& m, int i, int j) { return m(i, j); }

@@ -1,7 +1,7 @@
 #include "test_elements/TestAggregates.h"
 
 namespace {
-constexpr int kCapacitance = 1, kInductance = 2, kResistance = 3, kNone = 15, kString = 16;
+constexpr int kCapacitance = 1, kInductance = 2, kResistance = 3, kConductance = 4, kString = 16;
 
 // Index 1 of every built-in two-terminal element is its first value, 2 its second.
 constexpr int kFirst = 1, kSecond = 2;
@@ -107,3 +107,55 @@ KTestAggMissing::KTestAggMissing()
     : KAgregateModel(2, 2, true), m_res(u"RES", &m_firstComponent, 1, 2), m_missing(u"NO_SUCH_ELEMENT", &m_firstComponent, 1, 2) {}
 
 void KTestAggMissing::SetComponentParams(const KIndex& point) { m_res.SetRealParam(kFirst, point, 50.0); }
+
+constinit KParamDef KTestNLAggInner::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"G", IKParamDef::Real, kConductance, 0, u"0.02", u"Small-signal conductance of each branch"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Charge coefficient"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"100", u"Resistance to ground"),
+    KParamDef::Terminator(),
+};
+
+KTestNLAggInner::KTestNLAggInner()
+    : KNLAgregateModelEx1(2, 3, 0),
+      m_sampleA(u"_VSAMP", &m_firstComponent, 1, 3, 1),
+      m_sampleB(u"_VSAMP", &m_firstComponent, 3, 2, 2),
+      m_core(u"TEST_NLPOLY", &m_firstComponent, 1, 3, 1, 2),
+      m_leak(u"RES", &m_firstComponent, 3, 0) {}
+
+void KTestNLAggInner::SetComponentParams(const KIndex& point) {
+    // TEST_NLPOLY: 1 G, 2 K3, 3 A, 4 C.
+    m_core.SetRealParam(1, point, GetRealParam(1, point));
+    m_core.SetRealParam(2, point, 2.0);
+    m_core.SetRealParam(3, point, 3.0);
+    m_core.SetRealParam(4, point, GetRealParam(2, point));
+    m_leak.SetRealParam(kFirst, point, GetRealParam(3, point));
+}
+
+constinit KParamDef KTestNLAgg::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"G", IKParamDef::Real, kConductance, 0, u"0.02", u"Conductance of the inner branches"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Charge coefficient of the inner branches"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"100", u"Inner resistance to ground"),
+    KParamDef(u"CP", IKParamDef::Real, kCapacitance, 0, u"2e-12", u"Shunt capacitance"),
+    KParamDef(u"RL", IKParamDef::Real, kResistance, 0, u"30", u"Shunt coil resistance"),
+    KParamDef(u"LL", IKParamDef::Real, kInductance, 0, u"2e-9", u"Shunt coil inductance"),
+    KParamDef::Terminator(),
+};
+const KOpPoint KTestNLAgg::s_OpPoints[] = {KOpPoint::Static(u"S1^ISENSE"), KOpPoint()};
+
+KTestNLAgg::KTestNLAgg()
+    : KNLAgregateModelEx1(2, 5, 0),
+      m_sensor(u"S1^ISENSE", &m_firstComponent, 1, 3, 5),
+      m_first(u"A^TEST_NLAGG_INNER", &m_firstComponent, 3, 4),
+      m_second(u"B^TEST_NLAGG_INNER", &m_firstComponent, 4, 2),
+      m_cap(u"CAP", &m_firstComponent, 4, 0),
+      m_coil(u"SRL", &m_firstComponent, 4, 0) {}
+
+void KTestNLAgg::SetComponentParams(const KIndex& point) {
+    for (KModelComponent* inner : {&m_first, &m_second})
+        for (int i = 1; i <= 3; ++i) inner->SetRealParam(i, point, GetRealParam(i, point));
+    m_cap.SetRealParam(kFirst, point, GetRealParam(4, point));
+    m_coil.SetRealParam(kFirst, point, GetRealParam(5, point));
+    m_coil.SetRealParam(kSecond, point, GetRealParam(6, point));
+}

@@ -1,9 +1,12 @@
 #pragma once
-// Linear aggregates of the simulator's built-in elements (and of each
+// Linear and nonlinear aggregates of the simulator's built-in elements (and of each
 // other), for the host's analyses and the oracle tests. Terminals are the
 // last nodes; the networks are drawn in TestAggregates.cpp.
 #include "Simulate/KAgregateModel.h"
 #include "Simulate/KAgregateNoiseMod.h"
+#include "Simulate/KNLAgModelComponent.h"
+#include "Simulate/KNLAgregateModelEx.h"
+#include "Simulate/KNLModelComponent.h"
 
 // R from node 1 to terminal 2 (node 3), C from terminal 1 (node 2) to node 1:
 // a series RC between the terminals.
@@ -73,4 +76,39 @@ public:
 private:
     KModelComponent m_res;
     KModelComponent m_missing;
+};
+
+// Terminals 1 and 2, internal node 3: two voltage samplers make V(1, 3) and
+// V(3, 2) the branches 1 and 2, TEST_NLPOLY's two currents flow through them,
+// and R joins node 3 to ground. At zero bias: G across (1, 3), G and C
+// across (3, 2).
+class KTestNLAggInner : public KNLAgregateModelEx1 {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestNLAggInner();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KNLModelComponent m_sampleA;
+    KNLModelComponent m_sampleB;
+    KNLModelComponent m_core;
+    KModelComponent m_leak;
+};
+
+// Terminals 1 and 2, internal nodes 3 to 5: a current sensor S1 from 1 to 3
+// (its reference terminal on 5, open), A^TEST_NLAGG_INNER from 3 to 4,
+// B^TEST_NLAGG_INNER from 4 to 2, and CAP and SRL from 4 to ground.
+class KTestNLAgg : public KNLAgregateModelEx1 {
+public:
+    static KParamDef s_ParamDefs[];
+    static const KOpPoint s_OpPoints[];
+    KTestNLAgg();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KNLAgModelComponent m_sensor;
+    KNLAgModelComponent m_first;
+    KNLAgModelComponent m_second;
+    KModelComponent m_cap;
+    KModelComponent m_coil;
 };

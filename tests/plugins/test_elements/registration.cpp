@@ -28,4 +28,8 @@ KConcreteEleRecord<KTestAggNested> g_aggNested(2, 3, 3, u"user\\lumped\\TEST_AGG
                                                u"Nested aggregates", u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggMissing> g_aggMissing(2, 1, 3, u"user\\lumped\\TEST_AGG_MISSING", u"agg@test.syf",
                                                  u"Aggregate with an unknown component", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestNLAggInner> g_nlAggInner(2, 4, 6, u"user\\lumped\\TEST_NLAGG_INNER", u"agg@test.syf",
+                                                 u"Nonlinear aggregate of a polynomial core", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestNLAgg> g_nlAgg(2, 7, 6, u"user\\lumped\\TEST_NLAGG", u"agg@test.syf",
+                                       u"Nested nonlinear aggregates", u"ZAR", 1, 0x804, 0, 0);
 }  // namespace

@@ -1,0 +1,167 @@
+#include "simulator/AggregateWalk.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "ele_fact/IKCircuitStamp.h"
+#include "platform/com_ptr.h"
+#include "platform/text.h"
+#include "sdk/IKAgregateModel.h"
+#include "sdk/IKElectModel.h"
+#include "sdk/IKElementRecord.h"
+#include "sdk/IKModelComponent.h"
+#include "sdk/IKNLAgregateModel.h"
+#include "sdk/IKNLElectModel.h"
+#include "sdk/IKQuerryShell.h"
+
+namespace zar::host {
+namespace {
+
+// One level of either kind of aggregate.
+struct Level {
+    IKAgregateModel* linear = nullptr;
+    IKNLAgregateModel* nonlinear = nullptr;
+
+    HRESULT Next(IKModelComponent** c) const {
+        return linear ? linear->GetNextComponent(c) : nonlinear->GetNextComponent(c);
+    }
+    HRESULT NextDeep(IKModelComponent** c) const {
+        return linear ? linear->GetNextComponentDeep(c) : nonlinear->GetNextComponentDeep(c);
+    }
+};
+
+template <class I>
+ComPtr<I> Query(IUnknown* object, REFIID iid) {
+    ComPtr<I> out;
+    if (object && object->QueryInterface(iid, reinterpret_cast<void**>(out.Put())) != S_OK) out.Reset();
+    return out;
+}
+
+// The nested aggregate a component stands for, of the walk's own kind.
+std::optional<Level> NestedLevel(IKModelComponent* c, bool nonlinear) {
+    if (nonlinear) {
+        ComPtr<IKModelComponentEx> ex = Query<IKModelComponentEx>(c, IID_IKModelComponentEx);
+        IKNLAgregateModel* nested = nullptr;
+        if (ex && ex->GetNLAgregateModel(&nested) == S_OK && nested) return Level{nullptr, nested};
+        return std::nullopt;
+    }
+    IKElectModel* model = nullptr;
+    if (FAILED(c->GetModel(&model)) || !model) return std::nullopt;
+    ComPtr<IKAgregateModel> nested = Query<IKAgregateModel>(model, IID_IKAgregateModel);
+    // The model keeps the aggregate alive; the walk needs no reference of its own.
+    if (nested) return Level{nested.Get(), nullptr};
+    return std::nullopt;
+}
+
+std::string ElementName(IKModelComponent* c) {
+    const char16_t* name = nullptr;
+    c->GetElementName(&name);
+    return Utf16ToUtf8(WideView(name));
+}
+
+std::vector<int> Nodes(IKModelComponent* c) {
+    int n = 0;
+    c->GetNumbNodes(&n);
+    std::vector<int> nodes(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) c->GetNode(i, &nodes[static_cast<std::size_t>(i)]);
+    return nodes;
+}
+
+// Path and depth of every component below level.
+void IndexPaths(const Level& level, bool nonlinear, const std::string& prefix, int depth,
+                std::map<IKModelComponent*, std::pair<std::string, int>>& paths) {
+    IKModelComponent* c = nullptr;
+    for (int position = 1; level.Next(&c) == S_OK && c; ++position) {
+        const std::string path = prefix + ElementName(c) + "(" + std::to_string(position) + ")";
+        paths[c] = {path, depth};
+        if (const auto nested = NestedLevel(c, nonlinear)) IndexPaths(*nested, nonlinear, path + "/", depth + 1, paths);
+    }
+}
+
+// Maps the nested aggregates of the top level into its numbering unless the
+// aggregate has done so: nested internal nodes after the highest node in use,
+// nested branches after the aggregate's own.
+void MapNestedOnce(IKNLAgregateModel* aggregate, int terminals) {
+    struct Nested {
+        IKModelComponentEx* component;
+        std::vector<int> nodes;
+    };
+    std::vector<Nested> unmapped;
+    int highest = terminals;
+    int componentBranches = 0;
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) {
+        const std::vector<int> nodes = Nodes(c);
+        for (int n : nodes) highest = std::max(highest, n);
+        int branches = 0;
+        if (c->GetNumbBranches(&branches) == S_OK) componentBranches += branches;
+        ComPtr<IKModelComponentEx> ex = Query<IKModelComponentEx>(c, IID_IKModelComponentEx);
+        IKNLAgregateModel* nested = nullptr;
+        bool mapped = false;
+        if (ex && ex->GetNLAgregateModel(&nested) == S_OK && ex->IsNodeMapped(&mapped) == S_OK && !mapped)
+            unmapped.push_back({ex.Get(), nodes});
+    }
+    if (unmapped.empty()) return;
+    int total = 0;
+    aggregate->GetNumbBranches(&total);
+    int nextNode = highest + 1;
+    int nextBranch = total - componentBranches + 1;
+    for (Nested& n : unmapped) n.component->MapNodes(n.nodes.data(), &nextNode, &nextBranch);
+}
+
+bool IsShell(IKElectModel* model) {
+    ComPtr<IKQuerryShell> shell = Query<IKQuerryShell>(model, IID_IKQuerryShell);
+    return shell && shell->IsShell() == S_OK;
+}
+
+}  // namespace
+
+bool IsNonlinearLeaf(const FlatLeaf& leaf) {
+    return leaf.model && !Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp) &&
+           Query<IKNLElectModel>(leaf.model, IID_IKNLElectModel);
+}
+
+std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals) {
+    ComPtr<IKNLAgregateModel> nonlinear = Query<IKNLAgregateModel>(model, IID_IKNLAgregateModel);
+    ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(model, IID_IKAgregateModel);
+    if (!nonlinear && !linear) return std::nullopt;
+    const Level top{nonlinear ? nullptr : linear.Get(), nonlinear.Get()};
+    FlatAggregate flat;
+    flat.nonlinear = static_cast<bool>(nonlinear);
+    flat.shell = IsShell(model);
+    flat.highestNode = terminals;
+    if (nonlinear) {
+        MapNestedOnce(nonlinear.Get(), terminals);
+        nonlinear->GetNumbBranches(&flat.branches);
+    }
+    std::map<IKModelComponent*, std::pair<std::string, int>> paths;
+    IndexPaths(top, flat.nonlinear, "", 0, paths);
+
+    IKModelComponent* c = nullptr;
+    while (top.NextDeep(&c) == S_OK && c) {
+        FlatLeaf leaf;
+        leaf.component = c;
+        leaf.element = ElementName(c);
+        const auto found = paths.find(c);
+        leaf.path = found != paths.end() ? found->second.first : leaf.element;
+        leaf.depth = found != paths.end() ? found->second.second : 0;
+        c->GetModel(&leaf.model);
+        leaf.record = Query<IKElementRecord>(c, IID_IKElementRecord).Get();
+        c->GetModelType(&leaf.modelType);
+        leaf.nodes = Nodes(c);
+        leaf.shell = IsShell(leaf.model);
+        for (int n : leaf.nodes) flat.highestNode = std::max(flat.highestNode, n);
+        int branches = 0;
+        if (c->GetNumbBranches(&branches) == S_OK && branches > 0) {
+            leaf.controlBranches.assign(static_cast<std::size_t>(branches), 0);
+            for (int b = 1; b <= branches; ++b) c->GetControlBranch(b, &leaf.controlBranches[std::size_t(b - 1)]);
+            leaf.dcGuesses.assign(static_cast<std::size_t>(branches), 0.0);
+            c->GetDCGuess(leaf.dcGuesses.data());
+        }
+        flat.leaves.push_back(std::move(leaf));
+    }
+    return flat;
+}
+
+}  // namespace zar::host

@@ -1,0 +1,53 @@
+#pragma once
+// The walk a simulator does over an aggregate model: its leaf components in
+// depth-first order through nested aggregates (GetNextComponentDeep), each
+// with its element, model, node numbers and, for nonlinear components, its
+// control branches and DC guesses. In a nonlinear aggregate the leaves carry
+// the aggregate's own numbering: nested aggregates are mapped into it once,
+// by the aggregate itself when it numbers its nested components, else here.
+// In a linear aggregate each leaf keeps the numbering of the aggregate that
+// holds it (linear aggregates reduce their own nodes).
+#include <optional>
+#include <string>
+#include <vector>
+
+struct IKElectModel;
+struct IKElementRecord;
+struct IKModelComponent;
+
+namespace zar::host {
+
+struct FlatLeaf {
+    // Where the leaf sits: each level's element name and list position from 1,
+    // "TEST_AGG_RC(2)/RES(1)".
+    std::string path;
+    int depth = 0;  // 0 for a component of the aggregate itself
+    std::string element;
+    IKModelComponent* component = nullptr;  // owned by the aggregate
+    IKElectModel* model = nullptr;          // none for a null model
+    IKElementRecord* record = nullptr;
+    int modelType = 0;
+    std::vector<int> nodes;
+    // Nonlinear components only.
+    std::vector<int> controlBranches;
+    std::vector<double> dcGuesses;
+    bool shell = false;
+};
+
+struct FlatAggregate {
+    bool nonlinear = false;
+    int branches = 0;  // the aggregate's branch count, nested ones included
+    int highestNode = 0;
+    bool shell = false;
+    std::vector<FlatLeaf> leaves;
+};
+
+// Whether the simulator evaluates the leaf through a nonlinear entry: a
+// nonlinear model that is not one of the simulator's own built-in elements
+// (those it assembles by their circuit stamps).
+bool IsNonlinearLeaf(const FlatLeaf& leaf);
+
+// Nothing when model is no aggregate. terminals: the element's node count.
+std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
+
+}  // namespace zar::host

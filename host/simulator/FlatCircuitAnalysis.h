@@ -1,0 +1,40 @@
+#pragma once
+// Small-signal analysis of a nonlinear aggregate through its flattened
+// components, as the simulator assembles the circuit itself: a modified
+// nodal system over the aggregate's nodes and the internal branch currents
+// of the elements that need them, reduced to the terminals.
+//
+// - Elements with a circuit stamp (the built-in elements) enter through it,
+//   so ideal shorts, sensors and sources are held exactly.
+// - Other linear components enter through their admittance matrices.
+// - Nonlinear components are linearised at zero bias: every branch voltage
+//   0. Aggregate branch k lies on the node pair of the first nonlinear
+//   component that has a node pair for a branch with control branch +-k
+//   (pair i of a component is its nodes 2i-1 and 2i); a branch's voltage
+//   is that of its control branch's pair and its current flows through that
+//   pair, a negative control branch turning the orientation. A one-current
+//   model's current flows through the pair of its first branch. The first
+//   derivatives of the currents (conductances) and charges (capacitances)
+//   at zero bias form the admittance.
+// - Zero bias is only taken when it is the operating point: every
+//   nonlinear current must vanish there and every DC source be 0; otherwise
+//   the analysis refuses (it solves no operating point).
+// - Nodes that no element touches (a sensor's open reference terminal) are
+//   left out.
+//
+// Noise: the thermal noise of the passive components at the simulator's
+// temperature, reduced with the admittance. When a nonlinear component has
+// noise sources of its own, the noise is not computed (the result's noise
+// matrix stays empty).
+#include <vector>
+
+#include "simulator/AggregateWalk.h"
+#include "simulator/LinearAnalysis.h"
+
+namespace zar::host {
+
+// Throws AnalysisError.
+std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
+                                               double z0);
+
+}  // namespace zar::host

@@ -1,0 +1,78 @@
+// zarsim tree: the leaf components of an aggregate element, as the simulator
+// walks them.
+#include <cfloat>
+#include <cstdio>
+#include <string>
+
+#include "simulator/AggregateWalk.h"
+#include "simulator/PlacedInstance.h"
+#include "simulator/RecordInfo.h"
+#include "zarsim/Commands.h"
+
+namespace zar::zarsim {
+namespace {
+
+constexpr double kFrequency = 1e9;
+
+std::string Join(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+    return text.empty() ? "-" : text;
+}
+
+std::string JoinGuesses(const std::vector<double>& values) {
+    std::string text;
+    for (double v : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", v);
+        text += (text.empty() ? "" : " ") + (v == DBL_MAX ? std::string("none") : std::string(number));
+    }
+    return text.empty() ? "-" : text;
+}
+
+const char* Kind(const host::FlatLeaf& leaf) {
+    if (!leaf.model) return "no model";
+    if (leaf.shell) return "shell";
+    return leaf.modelType == 6 ? "nonlinear" : "linear";
+}
+
+}  // namespace
+
+int RunTree(const CommandLine& line) {
+    if (line.arguments.empty()) return Usage("tree takes an element name and optional settings NAME=VALUE");
+    const std::string& name = line.arguments.front();
+    try {
+        // Placed at one frequency away from 0 Hz, where inductors of linear aggregates are shorts.
+        host::PlacedInstance instance(name,
+                                      host::PlacedInstance::ParseSettings(
+                                          {line.arguments.begin() + 1, line.arguments.end()}),
+                                      {kFrequency});
+        const int terminals = host::DescribeRecord(instance.Record()).numbNodes;
+        const auto flat = host::FlattenAggregate(instance.Model(), terminals);
+        if (!flat) {
+            std::fprintf(stderr, "zarsim: '%s' is not an aggregate\n", name.c_str());
+            return 1;
+        }
+        std::printf("%s: %s aggregate, %d terminal(s), %zu leaf component(s)", name.c_str(),
+                    flat->nonlinear ? "nonlinear" : "linear", terminals, flat->leaves.size());
+        if (flat->nonlinear)
+            std::printf(", %d node(s), %d branch(es)%s", flat->highestNode, flat->branches,
+                        flat->shell ? ", a shell" : "");
+        std::printf("\n%s\n", flat->nonlinear ? "nodes and branches in the aggregate's numbering"
+                                              : "nodes in the numbering of the aggregate holding each leaf");
+        std::printf("  %-3s %-40s %-10s %-16s %-16s %s\n", "#", "component", "kind", "nodes", "branches",
+                    "DC guesses");
+        for (std::size_t k = 0; k < flat->leaves.size(); ++k) {
+            const auto& leaf = flat->leaves[k];
+            std::printf("  %-3zu %-40s %-10s %-16s %-16s %s\n", k + 1, leaf.path.c_str(), Kind(leaf),
+                        Join(leaf.nodes).c_str(), Join(leaf.controlBranches).c_str(),
+                        JoinGuesses(leaf.dcGuesses).c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace zar::zarsim
