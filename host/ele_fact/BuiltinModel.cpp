@@ -29,10 +29,11 @@ void OneBasedTable::Set(int i, int j, Complex value) {
     m_rows[static_cast<std::size_t>(i)][j] = {value.real(), value.imag()};
 }
 
-StampBuilder::StampBuilder(int numbTerminals, int numbBranches)
-    : m_n(numbTerminals),
-      m_m(numbBranches),
-      m_cells(static_cast<std::size_t>(numbTerminals + numbBranches) * (numbTerminals + numbBranches)) {}
+void StampBuilder::Reset(int numbTerminals, int numbBranches) {
+    m_n = numbTerminals;
+    m_m = numbBranches;
+    m_cells.assign(static_cast<std::size_t>(numbTerminals + numbBranches) * (numbTerminals + numbBranches), Complex());
+}
 
 std::size_t StampBuilder::Index(int row, int col) const {
     const int size = m_n + m_m;
@@ -120,42 +121,55 @@ double BuiltinModel::Omega(const KIndex& point) const {
     return 2.0 * std::numbers::pi * frequency;
 }
 
-StampBuilder BuiltinModel::BuildStamp(const KIndex& point) {
-    StampBuilder s(m_record.Definition().numbNodes, m_numbBranches);
-    Stamp(point, s);
-    return s;
+const StampBuilder& BuiltinModel::BuildStamp(const KIndex& point) {
+    m_builder.Reset(m_record.Definition().numbNodes, m_numbBranches);
+    Stamp(point, m_builder);
+    return m_builder;
 }
 
 void BuiltinModel::ComputeStampTable(const KIndex& point) {
-    const StampBuilder s = BuildStamp(point);
+    const StampBuilder& s = BuildStamp(point);
     const int size = s.Terminals() + s.Branches();
     m_stamp.Resize(size);
     for (int i = 1; i <= size; ++i)
         for (int j = 1; j <= size; ++j) m_stamp.Set(i, j, s.At(i, j));
 }
 
-// Y = G - B * inverse(D) * C over the blocks of terminals (G) and branches (D).
+// Y = G - B * inverse(D) * C over the blocks of terminals (G) and branches
+// (D); one branch, the common case, needs no matrix library.
 void BuiltinModel::ComputeAdmittance(const KIndex& point) {
-    const StampBuilder s = BuildStamp(point);
+    const StampBuilder& s = BuildStamp(point);
     const int n = s.Terminals();
     const int m = s.Branches();
-    Eigen::MatrixXcd full(n + m, n + m);
-    for (int i = 1; i <= n + m; ++i)
-        for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = s.At(i, j);
-    Eigen::MatrixXcd y = full.topLeftCorner(n, n);
-    if (m > 0) {
+    const auto noAdmittance = [&] {
+        return std::runtime_error(Utf16ToUtf8(m_name) +
+                                  " has no admittance matrix with these values (an ideal short or source); "
+                                  "only a circuit that the simulator assembles itself can hold it");
+    };
+    m_y.Resize(n);
+    if (m <= 1) {
+        const Complex d = m == 1 ? s.At(n + 1, n + 1) : Complex(1.0);
+        // A NaN fails the test too.
+        if (!(std::abs(d) > 0.0)) throw noAdmittance();
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j)
+                m_y.Set(i, j, m == 1 ? s.At(i, j) - s.At(i, n + 1) * s.At(n + 1, j) / d : s.At(i, j));
+    } else {
+        Eigen::MatrixXcd full(n + m, n + m);
+        for (int i = 1; i <= n + m; ++i)
+            for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = s.At(i, j);
         const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(full.bottomRightCorner(m, m));
         // rcond is NaN when a pivot vanished; the negated test catches it too.
-        if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
-            throw std::runtime_error(Utf16ToUtf8(m_name) +
-                                     " has no admittance matrix with these values (an ideal short or source); "
-                                     "only a circuit that the simulator assembles itself can hold it");
-        y -= full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
+        if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) throw noAdmittance();
+        const Eigen::MatrixXcd y =
+            full.topLeftCorner(n, n) - full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) m_y.Set(i, j, y(i - 1, j - 1));
     }
-    if (!y.allFinite()) throw std::runtime_error(Utf16ToUtf8(m_name) + " has an admittance that is not finite");
-    m_y.Resize(n);
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) m_y.Set(i, j, y(i - 1, j - 1));
+        for (int j = 1; j <= n; ++j)
+            if (!std::isfinite(m_y.Get(i, j).real()) || !std::isfinite(m_y.Get(i, j).imag()))
+                throw std::runtime_error(Utf16ToUtf8(m_name) + " has an admittance that is not finite");
 }
 
 // Thermal noise of a passive element at the simulator's temperature,

@@ -40,7 +40,9 @@ private:
 // The stamp under construction: n terminals, then m branch currents.
 class StampBuilder {
 public:
-    StampBuilder(int numbTerminals, int numbBranches);
+    StampBuilder(int numbTerminals, int numbBranches) { Reset(numbTerminals, numbBranches); }
+    // All cells zero for n terminals and m branches; the storage is reused.
+    void Reset(int numbTerminals, int numbBranches);
     // An admittance y between terminals a and b.
     void Admittance(int a, int b, Complex y);
     // Branch k's current flows into the element at terminal a and out at b,
@@ -107,7 +109,8 @@ protected:
     const std::u16string& Name() const { return m_name; }
 
 private:
-    StampBuilder BuildStamp(const KIndex& point);
+    // The element's stamp at the point, in the model's own builder.
+    const StampBuilder& BuildStamp(const KIndex& point);
     // The admittance at the point into m_y; throws when there is none.
     void ComputeAdmittance(const KIndex& point);
     HRESULT Guarded(const KIndex* point, KComplex*** rows, int* size, void (BuiltinModel::*fill)(const KIndex&),
@@ -127,6 +130,7 @@ private:
     OneBasedTable m_y;
     OneBasedTable m_noise;
     OneBasedTable m_stamp;
+    StampBuilder m_builder{0, 0};
 };
 
 }  // namespace zar::host

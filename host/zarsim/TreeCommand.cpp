@@ -14,20 +14,24 @@ namespace {
 
 constexpr double kFrequency = 1e9;
 
-std::string Join(const std::vector<int>& values) {
+// Items separated by blanks; "-" for none.
+template <class T, class Format>
+std::string Join(const std::vector<T>& values, Format format) {
     std::string text;
-    for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
-    return text.empty() ? "-" : text;
+    for (const T& v : values) {
+        if (!text.empty()) text += ' ';
+        text += format(v);
+    }
+    return text.empty() ? std::string(1, '-') : text;
 }
 
-std::string JoinGuesses(const std::vector<double>& values) {
-    std::string text;
-    for (double v : values) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", v);
-        text += (text.empty() ? "" : " ") + (v == DBL_MAX ? std::string("none") : std::string(number));
-    }
-    return text.empty() ? "-" : text;
+std::string Node(int n) { return std::to_string(n); }
+
+std::string Guess(double v) {
+    if (v == DBL_MAX) return "none";
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", v);
+    return number;
 }
 
 const char* Kind(const host::FlatLeaf& leaf) {
@@ -65,8 +69,8 @@ int RunTree(const CommandLine& line) {
         for (std::size_t k = 0; k < flat->leaves.size(); ++k) {
             const auto& leaf = flat->leaves[k];
             std::printf("  %-3zu %-40s %-10s %-16s %-16s %s\n", k + 1, leaf.path.c_str(), Kind(leaf),
-                        Join(leaf.nodes).c_str(), Join(leaf.controlBranches).c_str(),
-                        JoinGuesses(leaf.dcGuesses).c_str());
+                        Join(leaf.nodes, Node).c_str(), Join(leaf.controlBranches, Node).c_str(),
+                        Join(leaf.dcGuesses, Guess).c_str());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
