@@ -149,6 +149,7 @@ HRESULT KNLModelComponent::SetDCGuess(int k, double value) {
         KCHECK(init_dc_guess.size() == numbBranches, "CF", kUnit);
     }
     if (k == 0) m_firstDCGuess = value;
-    if (inRange && static_cast<std::size_t>(k) < m_initDCGuess.size()) m_initDCGuess[static_cast<std::size_t>(k)] = value;
+    if (inRange && static_cast<std::size_t>(k) < m_initDCGuess.size())
+        m_initDCGuess[static_cast<std::size_t>(k)] = value;
     return ApplyDCGuess(nullptr);
 }

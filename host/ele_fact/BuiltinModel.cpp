@@ -108,7 +108,8 @@ double BuiltinModel::Param(int index, const KIndex& point) const {
     double value = DBL_MAX;
     if (FAILED(parameter->GetReal(&point, &value)) || value == DBL_MAX) return fallback;
     if (!std::isfinite(value)) {
-        throw std::runtime_error("Parameter " + Utf16ToUtf8(defs[static_cast<std::size_t>(index)].Name()) + " of " + Utf16ToUtf8(m_name) +
+        const std::string name = Utf16ToUtf8(defs[static_cast<std::size_t>(index)].Name());
+        throw std::runtime_error("Parameter " + name + " of " + Utf16ToUtf8(m_name) +
                                  " is not a finite number");
     }
     return value;

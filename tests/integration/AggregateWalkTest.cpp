@@ -30,7 +30,8 @@ constinit KParamDef KCore::s_ParamDefs[] = {KParamDef::Terminator()};
 // Terminals 1, 2; internal 3: CORE on (1, 3) branch 1, RES on (3, 2).
 class KCell : public KNLAgregateModelEx1 {
 public:
-    KCell() : KNLAgregateModelEx1(2, 3, 0), res(u"RES", &m_firstComponent, 3, 2), core(u"CORE", &m_firstComponent, 1, 3, 1) {}
+    KCell()
+        : KNLAgregateModelEx1(2, 3, 0), res(u"RES", &m_firstComponent, 3, 2), core(u"CORE", &m_firstComponent, 1, 3, 1) {}
     void SetComponentParams(const KIndex& point) override { res.SetRealParam(1, point, 10.0); }
     KModelComponent res;
     KNLModelComponent core;
@@ -41,7 +42,10 @@ public:
 template <class Base>
 class KChain : public Base {
 public:
-    KChain() : Base(2, 3, 0), right(u"R^CELL", &this->m_firstComponent, 3, 2), left(u"L^CELL", &this->m_firstComponent, 1, 3) {}
+    KChain()
+        : Base(2, 3, 0),
+          right(u"R^CELL", &this->m_firstComponent, 3, 2),
+          left(u"L^CELL", &this->m_firstComponent, 1, 3) {}
     void SetComponentParams(const KIndex&) override {}
     KNLAgModelComponent right, left;
 };
@@ -62,7 +66,8 @@ protected:
     KConcreteEleRecord<KCore> core{2, 0, 6, u"test\\CORE", u"s", u"d", u"ZAR", 1, 0x4000, 0, 0};
     KConcreteEleRecord<KCell> cell{2, 0, 6, u"test\\CELL", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
     KConcreteEleRecord<KChain<KNLAgregateModelEx>> chain{2, 0, 6, u"test\\CHAIN", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
-    KConcreteEleRecord<KChain<KNLAgregateModelEx1>> chain1{2, 0, 6, u"test\\CHAIN1", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
+    KConcreteEleRecord<KChain<KNLAgregateModelEx1>> chain1{2, 0, 6, u"test\\CHAIN1", u"s", u"d",
+                                                           u"ZAR", 1, 0x804, 0, 0};
 };
 
 TEST_F(AggregateWalkTest, NestedAggregatesAreMappedOnceByWhoeverNumbersThem) {

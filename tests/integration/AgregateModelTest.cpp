@@ -313,7 +313,8 @@ TEST_F(AgregateModelTest, AnswersTheAggregateInterface) {
 // The noise aggregate: component noise stamped and reduced with the admittance.
 class KTestNoiseAggregate : public KAgregateNoiseMod {
 public:
-    KTestNoiseAggregate() : KAgregateNoiseMod(1, 1), first(u"RES", &m_firstComponent, 1, 0), second(u"RES", &m_firstComponent, 1, 0) {}
+    KTestNoiseAggregate()
+        : KAgregateNoiseMod(1, 1), first(u"RES", &m_firstComponent, 1, 0), second(u"RES", &m_firstComponent, 1, 0) {}
     void SetComponentParams(const KIndex& point) override {
         first.SetRealParam(kValue, point, 1000.0);
         second.SetRealParam(kValue, point, 1000.0);

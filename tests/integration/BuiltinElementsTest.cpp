@@ -41,7 +41,8 @@ public:
         for (double v : values) m_params.Add(u"P", IKParamDef::Real, {v});
         IKElementRecord* record = ElementRegistry::Instance().Find(name);
         void* created = nullptr;
-        if (!record || record->CreateInstance(nullptr, IID_IKElectModel, &created) != S_OK) throw std::runtime_error("no model");
+        if (!record || record->CreateInstance(nullptr, IID_IKElectModel, &created) != S_OK)
+            throw std::runtime_error("no model");
         m_model = static_cast<IKElectModel*>(created);
         m_model->Initialize(&m_sweep, &m_params, &m_element);
     }
@@ -54,7 +55,8 @@ public:
     std::optional<Matrix> Stamp() {
         IKCircuitStamp* stamp = nullptr;
         if (m_model->QueryInterface(IID_IKCircuitStamp, reinterpret_cast<void**>(&stamp)) != S_OK) return {};
-        auto result = Read([&](const KIndex* p, KComplex*** rows, int* size) { return stamp->GetStamp(p, rows, size); });
+        auto result =
+            Read([&](const KIndex* p, KComplex*** rows, int* size) { return stamp->GetStamp(p, rows, size); });
         stamp->Release();
         return result;
     }

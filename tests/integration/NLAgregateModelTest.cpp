@@ -164,7 +164,7 @@ protected:
     KConcreteEleRecord<KInner> inner{2, 0, 6, u"test\\INNER", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
 };
 
-// The spec's own numbering: nested internal nodes after the aggregate's
+// Nested internal nodes are numbered after the aggregate's
 // nodes in order of appearance, nested branches after its own branches.
 TEST_F(NLAgregateModelTest, NestedAggregatesAreNumberedAfterTheirParent) {
     KOuter<false> outer;

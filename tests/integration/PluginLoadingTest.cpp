@@ -178,7 +178,8 @@ TEST_F(PluginLoadingTest, AMissingAttachRebindsAndShowsOneBoxPerAttempt) {
     HideExports({"ZAR_AttachEleRecord", "_ZAR_AttachEleRecord@4"});
     plugins.Load(kTestPlugin);
     EXPECT_TRUE(RegisteredNames().empty());
-    const std::vector<std::string> expected(kPluginRecords, "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
+    const std::vector<std::string> expected(kPluginRecords,
+                                            "Initialization Error\nUnable to connect to ZAR_AttachEleRecord");
     EXPECT_EQ(BoxTexts(), expected);
 }
 

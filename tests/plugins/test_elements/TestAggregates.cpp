@@ -104,7 +104,9 @@ constinit KParamDef KTestAggMissing::s_ParamDefs[] = {
 };
 
 KTestAggMissing::KTestAggMissing()
-    : KAgregateModel(2, 2, true), m_res(u"RES", &m_firstComponent, 1, 2), m_missing(u"NO_SUCH_ELEMENT", &m_firstComponent, 1, 2) {}
+    : KAgregateModel(2, 2, true),
+      m_res(u"RES", &m_firstComponent, 1, 2),
+      m_missing(u"NO_SUCH_ELEMENT", &m_firstComponent, 1, 2) {}
 
 void KTestAggMissing::SetComponentParams(const KIndex& point) { m_res.SetRealParam(kFirst, point, 50.0); }
 

@@ -11,6 +11,7 @@
 
 #include "Simulate/KAgParameterData.h"
 #include "Simulate/KModelComponent.h"
+#include "Simulate/KModelComponentEleAlias.h"
 #include "Simulate/KNoCacheElectModel.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -368,6 +369,27 @@ TEST_F(ModelComponentTest, AnswersTheComponentInterfacesAndItsRecord) {
     EXPECT_EQ(missing.QueryInterface(IID_IKElementRecord, &out), E_NOINTERFACE);
     EXPECT_EQ(missing.GetModelType(&type), E_FAIL);
     EXPECT_EQ(type, 0);
+}
+
+TEST_F(ModelComponentTest, AnAliasPresentsTheComponentsRecordAndModel) {
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    KModelComponentEleAlias alias(&component);
+    IKElementRecord* record = nullptr;
+    IKElectModel* model = nullptr;
+    EXPECT_EQ(alias.GetElementRecord(&record), S_OK);
+    EXPECT_EQ(record, static_cast<IKElementRecord*>(&branch));
+    EXPECT_EQ(alias.GetModel(&model), S_OK);
+    EXPECT_EQ(model, component.Model());
+    EXPECT_EQ(alias.Reserved2(), E_FAIL);
+    void* out = nullptr;
+    EXPECT_EQ(alias.QueryInterface(IID_IKElementAlias, &out), S_OK);
+    EXPECT_EQ(alias.QueryInterface(IID_IKModelComponent, &out), E_NOINTERFACE);
+
+    KModelComponentEleAlias empty(nullptr);
+    EXPECT_EQ(empty.GetElementRecord(&record), S_FALSE);
+    EXPECT_EQ(empty.GetModel(&model), S_FALSE);
+    KModelComponent missing(u"NO_SUCH", &head, 1, 2);
+    EXPECT_EQ(KModelComponentEleAlias(&missing).GetElementRecord(&record), S_FALSE);
 }
 
 TEST_F(ModelComponentTest, PrintWritesTheElementAndItsNodes) {
