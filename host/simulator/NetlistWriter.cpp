@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text.h"
+#include "sdk/IKParameterData.h"
 #include "simulator/AliasService.h"
+#include "simulator/ParameterValueText.h"
 
 namespace zar::host {
 namespace {
@@ -161,8 +164,11 @@ HRESULT NetlistWriter::AddIntParameter(const char* name, int value) {
 
 HRESULT NetlistWriter::AddRealParameter(const char* name, double value) { return AddParameterText(name, Number(value)); }
 
-HRESULT NetlistWriter::AddParameter(IKParameterData* /*parameter*/) {
-    return Fail("parameter objects are not written by this writer", E_NOTIMPL);
+HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
+    if (!parameter) return Fail("a parameter object is missing", E_POINTER);
+    const char16_t* name = nullptr;
+    parameter->GetName(&name);
+    return AddParameterText(Utf16ToUtf8(WideView(name)).c_str(), ParameterValueText(parameter));
 }
 
 HRESULT NetlistWriter::SetAliasName(const char* name) {

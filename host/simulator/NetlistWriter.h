@@ -54,7 +54,7 @@ public:
     HRESULT SetAliasFlag(int flag) override;
     HRESULT SetElementRecord(IKElementRecord* record) override;
     HRESULT GetAliasService(IKAliasService** service) override;
-    // Parameter objects are not read by this writer: E_NOTIMPL, reported.
+    // Written as NAME=VALUE in the syntax of zarsim's settings.
     HRESULT AddParameter(IKParameterData* parameter) override;
 
     const std::string& Text() const { return m_text; }

@@ -14,6 +14,7 @@
 #include "sdk/IKNetExtractor.h"
 #include "simulator/AliasService.h"
 #include "simulator/NetlistWriter.h"
+#include "support/FakeParameters.h"
 #include "simulator/PluginSet.h"
 
 namespace {
@@ -182,13 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                        w.BeginElement("X", 2, kTwo);
                        return w.AddParameter(nullptr);
                    },
-                   E_NOTIMPL, "parameter objects are not written by this writer"},
+                   E_POINTER, "a parameter object is missing"},
         MisuseCase{"LinePointOutsideALine",
                    [](NetlistWriter& w) { return w.AddTabulatedLinePoint(1, 1, 1, 1, 1); }, E_UNEXPECTED,
                    "a line point outside a tabulated line"},
         MisuseCase{"ReportedError", [](NetlistWriter& w) { return w.ReportError("fit failed"); }, S_OK,
                    "fit failed"}),
     [](const ::testing::TestParamInfo<MisuseCase>& info) { return std::string(info.param.name); });
+
+TEST(NetlistWriter, WritesParameterObjectsAsSettings) {
+    zar::test::FakeParameterList list;
+    auto& r = list.Add(u"R", IKParamDef::Real, {25.0});
+    NetlistWriter writer;
+    writer.BeginElement("RES", 2, kTwo);
+    EXPECT_EQ(writer.AddParameter(&r), S_OK);
+    writer.EndElement();
+    EXPECT_NE(writer.Text().find("RES 1 2 R=25"), std::string::npos) << writer.Text();
+}
 
 TEST(NetlistWriter, AnswersItsInterfaceAndItsAliasService) {
     AliasService aliases;
