@@ -130,7 +130,6 @@ protected:
     // Copies count numbers into the node array without touching the mapped flag.
     void CopyNodes(const int* nodes);
     void SetMapped(bool mapped) { m_mapped = mapped; }
-    bool IsMapped() const { return m_mapped; }
 
 private:
     void Link(KModelComponent** head);
