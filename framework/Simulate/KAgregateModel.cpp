@@ -1,7 +1,9 @@
 #include "Simulate/KAgregateModel.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "ComSim/ExportAggregateNetlist.h"
 #include "Simulate/KComponentList.h"
 
 namespace {
@@ -90,4 +92,15 @@ HRESULT KAgregateModel::GetNextComponent(IKModelComponent** component) {
 HRESULT KAgregateModel::GetNextComponentDeep(IKModelComponent** component) {
     LinearWalkRules rules;
     return m_walk.Next(m_firstComponent, component, rules);
+}
+
+void KAgregateModel::ExtractNetlist(IKNetlistWriter* writer, int level) {
+    // The terminals are the last nTerminals nodes.
+    const int nTerminals = GetNumbTerminals();
+    std::vector<int> terminals;
+    for (int node = m_nNodes - nTerminals + 1; node <= m_nNodes; ++node) terminals.push_back(node);
+    std::vector<double> frequencies;
+    for (int row = 0; row < GetNumbFreqs(); ++row) frequencies.push_back(GetFrequency(KIndex{row, 0}));
+    ExportAggregateNetlist(writer, level, nTerminals, terminals.data(), static_cast<int>(frequencies.size()),
+                           frequencies.data(), m_firstComponent, GetExtractionControl());
 }

@@ -29,6 +29,9 @@ public:
     void ReportWarning(const char16_t* text) override;
     void ReportError(const char16_t* text) override;
     void ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) override;
+    // Written as a sub-circuit of its components (ExportAggregateNetlist).
+    HRESULT CanExtract() override { return S_OK; }
+    void ExtractNetlist(IKNetlistWriter* writer, int level) override;
     // Writes the components' parameters for one sweep point.
     virtual void SetComponentParams(const KIndex& point) = 0;
 

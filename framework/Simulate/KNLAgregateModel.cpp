@@ -1,7 +1,9 @@
 #include "Simulate/KNLAgregateModel.h"
 
 #include <cmath>
+#include <vector>
 
+#include "ComSim/ExportAggregateNetlist.h"
 #include "Simulate/KComponentList.h"
 #include "Simulate/KComponentWalk.h"
 #include "utility/ReportAssertion.h"
@@ -120,4 +122,14 @@ HRESULT KNLAgregateModel::IsShell() {
         query->Release();
     });
     return shell ? S_OK : S_FALSE;
+}
+
+void KNLAgregateModel::ExtractNetlist(IKNetlistWriter* writer, int level) {
+    // The terminals are nodes 1..nTerminals.
+    std::vector<int> terminals;
+    for (int node = 1; node <= m_nTerminals; ++node) terminals.push_back(node);
+    std::vector<double> frequencies;
+    for (int row = 0; row < GetNumbFreqs(); ++row) frequencies.push_back(GetFrequency(KIndex{row, 0}));
+    ExportAggregateNetlist(writer, level, m_nTerminals, terminals.data(), static_cast<int>(frequencies.size()),
+                           frequencies.data(), m_firstComponent, GetExtractionControl());
 }

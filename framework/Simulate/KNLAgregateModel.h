@@ -57,6 +57,10 @@ public:
     // IKQuerryShell: S_OK when any component's model is a shell.
     HRESULT IsShell() override;
 
+    // Written as a sub-circuit of its components (ExportAggregateNetlist);
+    // only the extended aggregates say they can.
+    void ExtractNetlist(IKNetlistWriter* writer, int level) override;
+
     int GetNumbTerminals() const { return m_nTerminals; }
     int GetNumbNodes() const { return m_nNodes; }
     // The aggregate's own branches, without those of its components.

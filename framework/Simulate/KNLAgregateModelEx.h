@@ -14,6 +14,7 @@ public:
     using KNLAgregateModel::KNLAgregateModel;
 
     HRESULT Initialize(IKSweep* sweep, IKEnumParamData* params, IKElectModInterface* element) override;
+    HRESULT CanExtract() override { return S_OK; }
     HRESULT GetNumbBranches(int* count) override;
     HRESULT GetNextComponentDeep(IKModelComponent** component) override;
     // Takes the parameter values, writes the first sweep point, sets up the

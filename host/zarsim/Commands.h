@@ -22,6 +22,7 @@ int RunShow(const CommandLine& line);
 int RunAc(const CommandLine& line);
 int RunEval(const CommandLine& line);
 int RunTree(const CommandLine& line);
+int RunNetlist(const CommandLine& line);
 
 // Usage error: prints the problem and the help text, returns 2.
 int Usage(const std::string& problem);

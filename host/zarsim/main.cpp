@@ -29,6 +29,10 @@ const Command kCommands[] = {
     {"tree", "tree NAME [P=V ...]     the leaf components of an aggregate as the simulator walks\n"
              "                          them: path, kind, nodes, control branches, DC guesses",
      RunTree},
+    {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4]\n"
+                "                          the element as an equivalent netlist of its components, with\n"
+                "                          the extractors that Extract_map.txt (beside zarsim) names",
+     RunNetlist},
 };
 
 void PrintHelp(std::FILE* out) {
