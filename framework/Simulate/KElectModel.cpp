@@ -274,40 +274,50 @@ bool KElectModel::ReportMessageF(int kind, unsigned code, const char16_t* format
     return ReportMessage(kind, code, text.Text());
 }
 
-void KElectModel::GetRealTable(int i, KRealMatrix& out) {
+// The host element's data table, or null when it has none.
+ComPtr<IKTabularData> KElectModel::HostTable() {
     ComPtr<IKTabularData> table;
-    if (m_element && SUCCEEDED(m_element->QueryInterface(IID_IKTabularData, reinterpret_cast<void**>(table.Put()))) &&
-        table) {
-        int rows = 0, cols = 0;
-        table->GetNumberRows(&rows);
-        table->GetNumberCols(&cols);
-        out.Resize(rows, cols);
-        for (int c = 0; c < cols; ++c) {
-            std::vector<double> values;
-            std::string error;
-            if (!ReadRealTableColumn(table.Get(), c, PU_None, 1.0, values, error)) throw TEvalError(error.c_str());
-            for (int r = 0; r < rows && r < static_cast<int>(values.size()); ++r) out(r + 1, c + 1) = values[r];
-        }
-        return;
-    }
+    if (m_element && FAILED(m_element->QueryInterface(IID_IKTabularData, reinterpret_cast<void**>(table.Put()))))
+        return {};
+    return table;
+}
+
+// A table parameter's values into out, by the getter of the cell type.
+template <class Matrix, class Getter>
+void KElectModel::ReadParamTable(int i, Matrix& out, Getter get, const char* failure) {
     KCHECK(i >= 0 && i < GetNumbParams(), "PF", kUnit);
     IKParameterData* parameter = GetParamByIndex(i);
     int rows = 0, cols = 0;
     if (!parameter || FAILED(parameter->GetNumRows(&rows)) || FAILED(parameter->GetNumCols(&cols)))
-        throw TEvalError("Unable to get real values from data table parameter");
+        throw TEvalError(failure);
     out.Resize(rows, cols);
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
             const KIndex point{r, c};
-            if (FAILED(parameter->GetReal(&point, &out(r + 1, c + 1))))
-                throw TEvalError("Unable to get real values from data table parameter");
+            if (FAILED((parameter->*get)(&point, &out(r + 1, c + 1)))) throw TEvalError(failure);
         }
 }
 
+void KElectModel::GetRealTable(int i, KRealMatrix& out) {
+    ComPtr<IKTabularData> table = HostTable();
+    if (!table) {
+        ReadParamTable(i, out, &IKParameterData::GetReal, "Unable to get real values from data table parameter");
+        return;
+    }
+    int rows = 0, cols = 0;
+    table->GetNumberRows(&rows);
+    table->GetNumberCols(&cols);
+    out.Resize(rows, cols);
+    for (int c = 0; c < cols; ++c) {
+        std::vector<double> values;
+        std::string error;
+        if (!ReadRealTableColumn(table.Get(), c, PU_None, 1.0, values, error)) throw TEvalError(error.c_str());
+        for (int r = 0; r < rows && r < static_cast<int>(values.size()); ++r) out(r + 1, c + 1) = values[r];
+    }
+}
+
 void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
-    ComPtr<IKTabularData> table;
-    if (m_element && SUCCEEDED(m_element->QueryInterface(IID_IKTabularData, reinterpret_cast<void**>(table.Put()))) &&
-        table) {
+    if (ComPtr<IKTabularData> table = HostTable()) {
         int rows = 0, cols = 0;
         table->GetNumberRows(&rows);
         table->GetNumberCols(&cols);
@@ -337,18 +347,7 @@ void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
         }
         return;
     }
-    KCHECK(i >= 0 && i < GetNumbParams(), "PF", kUnit);
-    IKParameterData* parameter = GetParamByIndex(i);
-    int rows = 0, cols = 0;
-    if (!parameter || FAILED(parameter->GetNumRows(&rows)) || FAILED(parameter->GetNumCols(&cols)))
-        throw TEvalError("Unable to get complex values from data table parameter");
-    out.Resize(rows, cols);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const KIndex point{r, c};
-            if (FAILED(parameter->GetComplex(&point, &out(r + 1, c + 1))))
-                throw TEvalError("Unable to get complex values from data table parameter");
-        }
+    ReadParamTable(i, out, &IKParameterData::GetComplex, "Unable to get complex values from data table parameter");
 }
 
 HRESULT KElectModel::ExtractModel(IKNetlistWriter* writer, int level, IKExtractionControl* control) {

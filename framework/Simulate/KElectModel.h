@@ -11,6 +11,8 @@
 
 #include "Math/KCmplxMatrix.h"
 #include "Math/KRealMatrix.h"
+#include "platform/com_ptr.h"
+#include "sdk/IKTabularData.h"
 #include "Simulate/KOpPoint.h"
 #include "Simulate/KParamDef.h"
 #include "sdk/IKElectModInterface.h"
@@ -150,6 +152,9 @@ private:
     std::string CheckVectorLength(IKParameterData* parameter);
     void SendOrFallBack(int kind, const char16_t* text, bool fatal);
     bool QueryHostElementQuietly(REFIID iid, void** out);
+    ComPtr<IKTabularData> HostTable();
+    template <class Matrix, class Getter>
+    void ReadParamTable(int i, Matrix& out, Getter get, const char* failure);
 
     unsigned m_flags = 3;
     std::vector<IKParameterData*> m_params;  // borrowed from the parameter list
