@@ -31,11 +31,12 @@ TEST_F(ExportAggregateNetlistTest, ComponentsWrittenAsThemselvesKeepEveryModelPa
     KConcreteEleRecord<KExportCore> record(2, 2, 3, u"user\\lumped\\_EXPORT_CORE", u"", u"", u"ZAR", 1, 0x4000, 0, 0);
     KModelComponent* head = nullptr;
     KModelComponent core(u"_EXPORT_CORE", &head, 2, 0);
-    KModelComponent coil(u"IND", &head, 1, 2);  // a visible built-in: row 0 is its ID
+    KModelComponent coil(u"SRL", &head, 1, 2);  // a visible built-in: row 0 is its ID
     for (KModelComponent* c : {&core, &coil}) c->ResizeParams(1, 1);
     core.SetRealParam(0, KIndex{}, 1.5);
     core.SetRealParam(1, KIndex{}, 2.5);
-    coil.SetRealParam(1, KIndex{}, 3e-9);
+    coil.SetRealParam(1, KIndex{}, 2.0);
+    coil.SetRealParam(2, KIndex{}, 3e-9);
 
     zar::host::AliasService aliases;
     zar::host::NetlistWriter writer(&aliases);
@@ -43,9 +44,24 @@ TEST_F(ExportAggregateNetlistTest, ComponentsWrittenAsThemselvesKeepEveryModelPa
     EXPECT_TRUE(ExportAggregateNetlist(&writer, 0, 2, terminals, 0, nullptr, head, nullptr));
     const std::string& text = writer.Text();
     EXPECT_NE(text.find("_EXPORT_CORE 2 0 A=1.5 B=2.5"), std::string::npos) << text;
-    EXPECT_NE(text.find("IND 1 2 L=3e-09"), std::string::npos) << text;
+    EXPECT_NE(text.find("SRL 1 2 R=2 L=3e-09"), std::string::npos) << text;
     EXPECT_EQ(text.find("ID="), std::string::npos) << text;
     EXPECT_TRUE(writer.Errors().empty());
+}
+
+TEST_F(ExportAggregateNetlistTest, AComponentTheExtractorCannotWriteIsWrittenAsItself) {
+    // The map beside the executable names an extractor for IND at level 1
+    // with a limit below every frequency: the extractor gets no data.
+    KModelComponent* head = nullptr;
+    KModelComponent coil(u"IND", &head, 1, 2);
+    coil.ResizeParams(1, 1);
+    coil.SetRealParam(1, KIndex{}, 3e-9);
+    zar::host::AliasService aliases;
+    zar::host::NetlistWriter writer(&aliases);
+    const int terminals[] = {1, 2};
+    const double frequencies[] = {1e9};
+    EXPECT_TRUE(ExportAggregateNetlist(&writer, 1, 2, terminals, 1, frequencies, head, nullptr));
+    EXPECT_NE(writer.Text().find("IND 1 2 L=3e-09"), std::string::npos) << writer.Text();
 }
 
 }  // namespace
