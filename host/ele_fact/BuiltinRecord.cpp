@@ -125,29 +125,25 @@ HRESULT BuiltinRecord::GetParamDef(int index, IKParamDef** def) {
 
 HRESULT BuiltinRecord::GetPathDepth(int* depth) { return Answer(depth, static_cast<int>(m_levels.size()) - 1); }
 
-HRESULT BuiltinRecord::IsSamePath(IKElementRecord* other) {
-    if (!other) return E_POINTER;
+int BuiltinRecord::ComparePaths(IKElementRecord* other) {
     for (int level = 0; level < 6; ++level) {
         const char16_t* mine = nullptr;
         const char16_t* theirs = nullptr;
         GetPathLevel(level, &mine);
         other->GetPathLevel(level, &theirs);
-        if (WideView(mine) != WideView(theirs)) return S_FALSE;
+        if (const int order = WideView(mine).compare(WideView(theirs))) return order;
     }
-    return S_OK;
+    return 0;
+}
+
+HRESULT BuiltinRecord::IsSamePath(IKElementRecord* other) {
+    if (!other) return E_POINTER;
+    return ComparePaths(other) == 0 ? S_OK : S_FALSE;
 }
 
 HRESULT BuiltinRecord::IsPathLess(IKElementRecord* other) {
     if (!other) return E_POINTER;
-    for (int level = 0; level < 6; ++level) {
-        const char16_t* mine = nullptr;
-        const char16_t* theirs = nullptr;
-        GetPathLevel(level, &mine);
-        other->GetPathLevel(level, &theirs);
-        const int order = WideView(mine).compare(WideView(theirs));
-        if (order != 0) return order < 0 ? S_OK : S_FALSE;
-    }
-    return S_FALSE;
+    return ComparePaths(other) < 0 ? S_OK : S_FALSE;
 }
 
 HRESULT BuiltinRecord::GetNumbBranchNames(int* count) {

@@ -116,6 +116,9 @@ public:
     const std::vector<BuiltinParamDef>& ParamDefs() const { return m_paramDefs; }
 
 private:
+    // Level by level as UTF-16 texts: negative, 0 or positive as this path
+    // sorts before, with or after the other's.
+    int ComparePaths(IKElementRecord* other);
     BuiltinDefinition m_definition;
     std::u16string m_name;
     std::vector<std::u16string> m_levels;
