@@ -127,7 +127,7 @@ HRESULT KElectModel::InitializeBody(IKSweep* sweep, IKEnumParamData* params, IKE
         }
     }
     IKElementAttributes* attributes = nullptr;
-    if (QueryHostElement(IID_IKElementAttributes, reinterpret_cast<void**>(&attributes)) && attributes) {
+    if (QueryHostElementQuietly(IID_IKElementAttributes, reinterpret_cast<void**>(&attributes)) && attributes) {
         int version = 0;
         m_modelVersion = SUCCEEDED(attributes->GetInteger("ModVersion", &version)) && version >= 1 ? version
                                                                                                    : 2147483647;

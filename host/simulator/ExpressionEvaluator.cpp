@@ -35,7 +35,11 @@ private:
         return true;
     }
     void Expect(std::string_view token) {
-        if (!Accept(token)) Fail(("'" + std::string(token) + "' expected").c_str());
+        if (Accept(token)) return;
+        std::string message = "'";
+        message += token;
+        message += "' expected";
+        Fail(message.c_str());
     }
 
     double Conditional() {

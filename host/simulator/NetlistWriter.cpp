@@ -59,9 +59,14 @@ bool NetlistWriter::NodeName(int node, std::string& name) {
     }
     const Scope& scope = m_scopes.back();
     const auto found = std::find(scope.terminals.begin(), scope.terminals.end(), node);
-    name = found != scope.terminals.end()
-               ? scope.terminalNames[static_cast<std::size_t>(found - scope.terminals.begin())]
-               : "x" + std::to_string(scope.id) + "." + std::to_string(node);
+    if (found != scope.terminals.end()) {
+        name = scope.terminalNames[static_cast<std::size_t>(found - scope.terminals.begin())];
+        return true;
+    }
+    name = 'x';
+    name += std::to_string(scope.id);
+    name += '.';
+    name += std::to_string(node);
     return true;
 }
 
@@ -147,15 +152,23 @@ HRESULT NetlistWriter::EndElement() {
 
 HRESULT NetlistWriter::AddParameterText(const char* name, const std::string& value) {
     if (!m_element) return Fail("a parameter outside an element", E_UNEXPECTED);
-    m_element->parameters += " " + std::string(name ? name : "") + "=" + value;
+    std::string& parameters = m_element->parameters;
+    parameters += ' ';
+    parameters += name ? name : "";
+    parameters += '=';
+    parameters += value;
     return S_OK;
 }
 
 HRESULT NetlistWriter::AddRealArrayParameter(const char* name, const double* values, int count) {
     if (count < 0 || (count > 0 && !values)) return Fail("a parameter array is missing", E_INVALIDARG);
     std::string text = "[";
-    for (int i = 0; i < count; ++i) text += (i ? " " : "") + Number(values[i]);
-    return AddParameterText(name, text + "]");
+    for (int i = 0; i < count; ++i) {
+        if (i) text += ' ';
+        text += Number(values[i]);
+    }
+    text += ']';
+    return AddParameterText(name, text);
 }
 
 HRESULT NetlistWriter::AddIntParameter(const char* name, int value) {

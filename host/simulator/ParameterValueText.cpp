@@ -46,7 +46,10 @@ std::string ParameterValueText(IKParameterData* parameter) {
     int rows = 0;
     if (FAILED(parameter->GetNumRows(&rows)) || rows < 1) return "?";
     std::string out;
-    for (int row = 0; row < rows; ++row) out += (row ? ";" : "") + PointText(parameter, type, row);
+    for (int row = 0; row < rows; ++row) {
+        if (row) out += ';';
+        out += PointText(parameter, type, row);
+    }
     return out;
 }
 

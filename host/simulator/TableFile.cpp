@@ -50,7 +50,12 @@ public:
                      std::to_string(table.columns.size()) + " columns");
             for (std::string_view field : fields) {
                 double value = 0.0;
-                if (!ParseNumber(field, value)) Fail("'" + std::string(field) + "' is not a finite number");
+                if (!ParseNumber(field, value)) {
+                    std::string message = "'";
+                    message += field;
+                    message += "' is not a finite number";
+                    Fail(message);
+                }
                 table.values.push_back(value);
             }
             if (table.rows == INT32_MAX) Fail("too many rows");
