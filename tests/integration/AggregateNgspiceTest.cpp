@@ -12,6 +12,7 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/PluginSet.h"
 #include "support/NgspiceAc.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ protected:
     void SetUp() override { plugins.Load(kTestPlugin); }
 
     static std::vector<LinearPoint> Analyse(const Network& n, const std::vector<double>& frequencies) {
-        zar::host::HostElementOptions options;
-        options.echo = false;
+        const auto options = zar::test::QuietElementOptions();
         zar::host::PlacedInstance instance(n.element, zar::host::PlacedInstance::ParseSettings(n.settings),
                                            frequencies, options);
         return zar::host::RunLinearAnalysis(instance, 50.0);

@@ -14,6 +14,7 @@
 #include "simulator/AggregateWalk.h"
 #include "simulator/PlacedInstance.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
@@ -58,8 +59,7 @@ protected:
         return flat ? *flat : FlatAggregate{};
     }
     static zar::host::PlacedInstance Place(const char* name) {
-        zar::host::HostElementOptions options;
-        options.echo = false;
+        const auto options = zar::test::QuietElementOptions();
         return zar::host::PlacedInstance(name, {}, {1e9}, options);
     }
 

@@ -20,6 +20,7 @@
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
@@ -63,11 +64,6 @@ public:
     }
 };
 
-HostElementOptions Quiet() {
-    HostElementOptions options;
-    options.echo = false;
-    return options;
-}
 
 // An aggregate whose components the test adds; SetComponentParams writes
 // each component's first value from a table.
@@ -139,7 +135,7 @@ protected:
     }
 
     zar::test::FakeParameterList params;
-    HostElement element{"X1", Quiet()};
+    HostElement element{"X1", zar::test::QuietElementOptions()};
     Sweep sweep{{1e9, 2e9, 3e9}};
     KConcreteEleRecord<KLogged<'A'>> logA{2, 0, 3, u"test\\LOG_A", u"s", u"d", u"ZAR", 2, 0x804, 0, 0};
     KConcreteEleRecord<KLogged<'B'>> logB{2, 0, 3, u"test\\LOG_B", u"s", u"d", u"ZAR", 2, 0x804, 0, 0};

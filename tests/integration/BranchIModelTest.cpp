@@ -17,6 +17,7 @@
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ const double kSamples[4][3] = {{0.5, 2.0, 1.0}, {-1.0, 0.25, -2.0}, {3.0, -1.5, 
 
 class BranchIModelTest : public zar::test::HostCaptureTest {
 protected:
-    BranchIModelTest() : element("X1", Quiet()), V(3, 4) {
+    BranchIModelTest() : element("X1", zar::test::QuietElementOptions()), V(3, 4) {
         params.Add(u"A", IKParamDef::Real, {0.5, 1.5});
         for (int t = 1; t <= 4; ++t)
             for (int b = 1; b <= 3; ++b) V(b, t) = kSamples[t - 1][b - 1];
@@ -89,22 +90,13 @@ protected:
         HostCaptureTest::SetUp();
         zar::host::ClearRecordedProfileEvents();
     }
-    static zar::host::HostElementOptions Quiet() {
-        zar::host::HostElementOptions options;
-        options.echo = false;
-        return options;
-    }
     template <class Model>
     Model& Init(Model& model, int nTime = 4) {
         EXPECT_EQ(model.Initialize(&sweep, &params, &element), S_OK);
         EXPECT_EQ(model.SetAnalysis(nTime, 0, 1), S_OK);
         return model;
     }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> texts;
-        for (const auto& m : element.Messages()) texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Errors() const { return zar::test::MessageTexts(element); }
     static std::vector<std::string> Zones() {
         std::vector<std::string> zones;
         for (const auto& e : zar::host::RecordedProfileEvents())

@@ -22,6 +22,7 @@
 #include "simulator/RecordInfo.h"
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const Complex j(0.0, 1.0);
 // A model of the element with the given values from index 1 on.
 class Placed {
 public:
-    Placed(const char16_t* name, const std::vector<double>& values) : m_element("X1", Options()) {
+    Placed(const char16_t* name, const std::vector<double>& values) : m_element("X1", zar::test::QuietElementOptions()) {
         m_params.Add(u"ID", IKParamDef::ElementName, {0.0});
         for (double v : values) m_params.Add(u"P", IKParamDef::Real, {v});
         IKElementRecord* record = ElementRegistry::Instance().Find(name);
@@ -61,18 +62,9 @@ public:
         return result;
     }
     IKElectModel& Model() { return *m_model; }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> texts;
-        for (const auto& m : m_element.Messages()) texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Errors() const { return zar::test::MessageTexts(m_element); }
 
 private:
-    static zar::host::HostElementOptions Options() {
-        zar::host::HostElementOptions options;
-        options.echo = false;
-        return options;
-    }
     template <class F>
     std::optional<Matrix> Read(F&& f) {
         const KIndex point{0, 0};

@@ -17,6 +17,7 @@
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -75,26 +76,17 @@ public:
 
 class ElectModelTest : public zar::test::HostCaptureTest {
 protected:
-    ElectModelTest() : element("X1", QuietOptions()) {
+    ElectModelTest() : element("X1", zar::test::QuietElementOptions()) {
         params.Add(u"G", IKParamDef::Real, {0.02});
         params.Add(u"T", IKParamDef::Real, {290.0});
         params.Add(u"B", IKParamDef::Real, {0.0});
-    }
-    static HostElementOptions QuietOptions() {
-        HostElementOptions options;
-        options.echo = false;
-        return options;
     }
     template <class Model>
     Model& Init(Model& model, IKSweep* s) {
         EXPECT_EQ(model.Initialize(s, &params, &element), S_OK);
         return model;
     }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& m : element.Messages()) texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Texts() const { return zar::test::MessageTexts(element); }
 
     FakeParameterList params;
     HostElement element;

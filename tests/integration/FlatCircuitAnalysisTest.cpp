@@ -15,6 +15,7 @@
 #include "simulator/AggregateWalk.h"
 #include "simulator/LinearAnalysis.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
@@ -95,8 +96,7 @@ protected:
         KAffine::offset = 0.0;
     }
     static std::vector<zar::host::LinearPoint> Analyse(const char* element, std::vector<double> frequencies) {
-        zar::host::HostElementOptions options;
-        options.echo = false;
+        const auto options = zar::test::QuietElementOptions();
         zar::host::PlacedInstance instance(element, {}, std::move(frequencies), options);
         return zar::host::RunLinearAnalysis(instance, 50.0);
     }

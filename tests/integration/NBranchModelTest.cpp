@@ -17,6 +17,7 @@
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -127,17 +128,12 @@ const std::vector<double> kRowsOfA = {0.5, 1.5, 2.5};
 
 class NBranchModelTest : public zar::test::HostCaptureTest {
 protected:
-    NBranchModelTest() : element("X1", Quiet()), V(2, 3) {
+    NBranchModelTest() : element("X1", zar::test::QuietElementOptions()), V(2, 3) {
         params.Add(u"A", IKParamDef::Real, kRowsOfA);
         for (int t = 1; t <= 3; ++t) {
             V(1, t) = kSamples[t - 1].first;
             V(2, t) = kSamples[t - 1].second;
         }
-    }
-    static zar::host::HostElementOptions Quiet() {
-        zar::host::HostElementOptions options;
-        options.echo = false;
-        return options;
     }
     template <class Model>
     Model& Init(Model& model, int nTime = 3) {
@@ -145,11 +141,7 @@ protected:
         EXPECT_EQ(model.SetAnalysis(nTime, 0, 1), S_OK);
         return model;
     }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> texts;
-        for (const auto& m : element.Messages()) texts.push_back(m.text);
-        return texts;
-    }
+    std::vector<std::string> Errors() const { return zar::test::MessageTexts(element); }
     static double V1(int t) { return kSamples[t - 1].first; }
     static double V2(int t) { return kSamples[t - 1].second; }
 

@@ -19,6 +19,7 @@
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
@@ -96,8 +97,7 @@ public:
 };
 
 HostElementOptions Quiet(int aliasFlags = 0) {
-    HostElementOptions options;
-    options.echo = false;
+    HostElementOptions options = zar::test::QuietElementOptions();
     options.aliasFlags = aliasFlags;
     return options;
 }

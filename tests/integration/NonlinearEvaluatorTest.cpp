@@ -14,6 +14,7 @@
 #include "simulator/PlacedInstance.h"
 #include "simulator/PluginSet.h"
 #include "support/HostCapture.h"
+#include "support/QuietElement.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ protected:
         HostCaptureTest::TearDown();
     }
     static PlacedInstance Place(const std::string& name, const std::vector<std::string>& settings) {
-        zar::host::HostElementOptions options;
-        options.echo = false;
+        const auto options = zar::test::QuietElementOptions();
         return PlacedInstance(name, PlacedInstance::ParseSettings(settings), {0.0}, options);
     }
     zar::host::PluginSet plugins;
