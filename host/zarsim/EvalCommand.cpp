@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/IKElementRecord.h"
+#include "sdk/IKReportOpPoint.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/ParameterValueParser.h"
@@ -178,8 +179,16 @@ void EvaluateAndPrint(const std::string& title, IKElectModel* model, IKElementRe
 
 // A nonlinear aggregate: the samples are its branch voltages; every leaf
 // with a nonlinear entry is evaluated at the voltages of its control
-// branches (a negative control branch turns the voltage's sign).
-void EvaluateAggregate(const host::FlatAggregate& flat, const EvalOptions& options) {
+// branches (a negative control branch turns the voltage's sign). As in an
+// operating-point report, the aggregate's record is the target its
+// components pass on, so that a leaf's branches carry the aggregate's
+// branch names where it has them.
+void EvaluateAggregate(const host::FlatAggregate& flat, host::PlacedInstance& instance, const EvalOptions& options) {
+    IKReportOpPoint* report = nullptr;
+    if (instance.Model()->QueryInterface(IID_IKReportOpPoint, reinterpret_cast<void**>(&report)) == S_OK && report) {
+        report->SetOpPointTarget(instance.Record(), nullptr, 0);
+        report->Release();
+    }
     for (std::size_t t = 0; t < options.samples.size(); ++t)
         if (static_cast<int>(options.samples[t].size()) != flat.branches)
             throw host::EvaluationError("time sample " + std::to_string(t + 1) + " has " +
@@ -214,10 +223,8 @@ int RunEval(const CommandLine& line) {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
-        if (const auto flat = host::FlattenAggregate(instance.Model(), terminals); flat && flat->nonlinear)
-            EvaluateAggregate(*flat, options);
+        if (const auto flat = host::FlattenAggregate(instance.Model(), instance.NodeCount()); flat && flat->nonlinear)
+            EvaluateAggregate(*flat, instance, options);
         else
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {
