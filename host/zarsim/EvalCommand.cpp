@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "sdk/IKElementRecord.h"
-#include "sdk/IKReportOpPoint.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/ParameterValueParser.h"
@@ -179,16 +178,10 @@ void EvaluateAndPrint(const std::string& title, IKElectModel* model, IKElementRe
 
 // A nonlinear aggregate: the samples are its branch voltages; every leaf
 // with a nonlinear entry is evaluated at the voltages of its control
-// branches (a negative control branch turns the voltage's sign). As in an
-// operating-point report, the aggregate's record is the target its
-// components pass on, so that a leaf's branches carry the aggregate's
-// branch names where it has them.
+// branches (a negative control branch turns the voltage's sign) and named
+// by the aggregate's branch names where it has them.
 void EvaluateAggregate(const host::FlatAggregate& flat, host::PlacedInstance& instance, const EvalOptions& options) {
-    IKReportOpPoint* report = nullptr;
-    if (instance.Model()->QueryInterface(IID_IKReportOpPoint, reinterpret_cast<void**>(&report)) == S_OK && report) {
-        report->SetOpPointTarget(instance.Record(), nullptr, 0);
-        report->Release();
-    }
+    host::SetReportTarget(instance.Model(), instance.Record());
     for (std::size_t t = 0; t < options.samples.size(); ++t)
         if (static_cast<int>(options.samples[t].size()) != flat.branches)
             throw host::EvaluationError("time sample " + std::to_string(t + 1) + " has " +
