@@ -7,6 +7,7 @@
 // No charges.
 #include "Math/KNLVar.h"
 #include "VerilogA/KVaParamTable.h"
+#include "VerilogA/VaTemperatureLaw.h"
 
 struct KRestempParams {
     double RO, TR, STRO, SWET, MULT, DTA, SIMULATION_TEMPERATURE;
@@ -44,8 +45,7 @@ struct KRestempEquations {
     template <class S>
     static KRestempTerms<S> Terms(const Params& p, const S& V1, const S& V2) {
         using std::pow;
-        const S temperature = p.SIMULATION_TEMPERATURE + p.DTA + p.SWET * V1;
-        const S x = (p.TR + 273.15) / temperature;
+        const auto [temperature, x] = VaTemperatureRatio(p.SIMULATION_TEMPERATURE, p.DTA, p.SWET, p.TR, V1);
         const S xPow = pow(x, p.STRO);
         const S R = p.RO * xPow;
         const S I2 = p.MULT * V2 / R;
@@ -63,8 +63,8 @@ struct KRestempEquations {
     static void FirstOrder(const Params& p, const double* V, KNLVar* I, KNLVar*) {
         const double V2 = V[2];
         const KRestempTerms<double> t = Terms(p, V[1], V2);
-        const double dxdV1 = -p.SWET * (p.TR + 273.15) / (t.temperature * t.temperature);
-        const double dRdV1 = p.RO * (t.x == 0 ? 0.0 : p.STRO * t.xPow / t.x) * dxdV1;
+        const double dxdV1 = VaTemperatureRatioSlope(p.SWET, p.TR, t.temperature);
+        const double dRdV1 = p.RO * VaPowSlope(t.x, t.xPow, p.STRO) * dxdV1;
         const double R2 = t.R * t.R;
         I[1] = KNLVar(t.I1, 0, N);
         I[1].AddToDeriv(0, p.SWET * p.MULT * (V2 * V2) * dRdV1 / R2);

@@ -11,6 +11,7 @@
 // values that are not numbers, returned as they are.
 #include "Math/KNLVar.h"
 #include "VerilogA/KVaParamTable.h"
+#include "VerilogA/VaTemperatureLaw.h"
 #include "models/VerilogAFunctions.h"
 
 struct KSclimrParams {
@@ -58,8 +59,7 @@ struct KSclimrEquations {
     template <class S>
     static KSclimrTerms<S> Terms(const Params& p, const S& V1, const S& V2) {
         using std::pow;
-        const S temperature = p.SIMULATION_TEMPERATURE + p.DTA + p.SWET * V1;
-        const S x = (p.TRJ + 273.15) / temperature;
+        const auto [temperature, x] = VaTemperatureRatio(p.SIMULATION_TEMPERATURE, p.DTA, p.SWET, p.TRJ, V1);
         const S xPowR = pow(x, p.STRO);
         const S R = p.RO * xPowR;
         const S xPowI = pow(x, p.STIHC);
@@ -84,9 +84,9 @@ struct KSclimrEquations {
         const double V2 = V[2];
         const KSclimrTerms<double> t = Terms(p, V[1], V2);
         const double R = t.R, Ih = t.Ih, D = t.D;
-        const double dxdV1 = -p.SWET * (p.TRJ + 273.15) / (t.temperature * t.temperature);
-        const double dRdV1 = p.RO * (t.x == 0 ? 0.0 : p.STRO * t.xPowR / t.x) * dxdV1;
-        const double dIhdV1 = p.IHC * (t.x == 0 ? 0.0 : p.STIHC * t.xPowI / t.x) * dxdV1;
+        const double dxdV1 = VaTemperatureRatioSlope(p.SWET, p.TRJ, t.temperature);
+        const double dRdV1 = p.RO * VaPowSlope(t.x, t.xPowR, p.STRO) * dxdV1;
+        const double dIhdV1 = p.IHC * VaPowSlope(t.x, t.xPowI, p.STIHC) * dxdV1;
         double dAbs = 0.0;
         VaAbsD(-V2, &dAbs);
         const double s = dAbs * -1;

@@ -13,6 +13,7 @@
 // numbers, returned as they are.
 #include "Math/KNLVar.h"
 #include "VerilogA/KVaParamTable.h"
+#include "VerilogA/VaTemperatureLaw.h"
 
 struct KSelfHeatingParams {
     double RTH, CTH, STRTH, SWRTHEXT, SWRTHVAR, DTA, TR, SWET, MULT, SIMULATION_TEMPERATURE;
@@ -89,7 +90,7 @@ struct KSelfHeatingEquations {
         if (Q) Q[2] = KNLVar(t.Q2, 0, N);
         // The network switched off has no partials.
         if (p.RTH == 0) return;
-        const double dRthdV1 = p.RTH * (t.y == 0 ? 0.0 : t.E * t.yPow / t.y) * (1 / (p.TR + 273.15));
+        const double dRthdV1 = p.RTH * VaPowSlope(t.y, t.yPow, t.E) * (1 / (p.TR + 273.15));
         I[2].AddToDeriv(0, -p.MULT * p.SWET * V[2] * dRthdV1 / (t.Rth * t.Rth));
         I[2].AddToDeriv(1, p.MULT * p.SWET / t.Rth);
         I[3].AddToDeriv(2, p.MULT * p.SWET / t.Rext);
