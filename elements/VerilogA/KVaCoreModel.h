@@ -21,11 +21,10 @@
 // model's _Imp, on KNL_NBranchModel of N), one KVaCoreIQT per value type
 // sharing that store as a virtual base (the module's KNLNBranchIQT), and
 // KVaCoreModel, the core model that dispatches to them.
-#include <cfloat>
-
 #include "Math/KNLVar.h"
 #include "Math/KNLVar_N.h"
 #include "models/KNL_NBranchModel.h"
+#include "models/NBranchValueDispatch.h"
 
 template <class E>
 class KVaCoreImp : public KNL_NBranchModelOf<E::N> {
@@ -85,22 +84,12 @@ public:
     // Partials only when a voltage carries one; otherwise the plain values,
     // every output the module does not compute passed on as undefined.
     void DeviceEval(KNLVar* V, KNLVar* I, KNLVar* Q) override {
-        for (int b = 1; b <= E::N; ++b)
-            if (GetMaxOrder(V[b]) != 0) {
-                KVaCoreIQT<Imp, E, KNLVar>::Evaluate(V, I, Q);
-                return;
-            }
-        double v[E::N + 1], i[E::N + 1], q[E::N + 1];
-        for (int b = 1; b <= E::N; ++b) {
-            v[b] = V[b].GetValue();
-            i[b] = DBL_MAX;
-            q[b] = DBL_MAX;
-        }
-        KVaCoreIQT<Imp, E, double>::Evaluate(v, i, Q ? q : nullptr);
-        for (int b = 1; b <= E::N; ++b) {
-            I[b] = KNLVar(i[b], 0, 1);
-            if (Q) Q[b] = KNLVar(q[b], 0, 1);
-        }
+        if (AnyVoltageCarriesPartials<E::N>(V))
+            KVaCoreIQT<Imp, E, KNLVar>::Evaluate(V, I, Q);
+        else
+            EvaluateOnValues<E::N>(V, I, Q, [this](const double* v, double* i, double* q) {
+                KVaCoreIQT<Imp, E, double>::Evaluate(v, i, q);
+            });
     }
 
     void DeviceEvalN(KNLVar_N* V, KNLVar_N* I, KNLVar_N* Q) override {
