@@ -27,6 +27,17 @@ Interface* Query(IUnknown* object, REFIID iid) {
     return static_cast<Interface*>(out);
 }
 
+// Every branch's name as the report gives it; none unless it names them all.
+std::vector<std::string> ReportedNames(IKReportOpPoint* report, int nBranches) {
+    std::vector<std::string> names;
+    for (int b = 1; report && b <= nBranches; ++b) {
+        const char16_t* name = nullptr;
+        if (report->GetOpPointBranchName(b, &name) != S_OK || !name) return {};
+        names.push_back(Utf16ToUtf8(name));
+    }
+    return names;
+}
+
 // A series read from the simulator's arrays through cell(c, t): the value in
 // column valueColumn (none when 0), the k-th derivative with respect to
 // branch j in column offset + (k - 1) * nb + j.
@@ -50,17 +61,6 @@ void MarkAbsent(OutputSeries& series) {
         const auto& first = series.derivatives[0][j];
         series.absent[j] = !first.empty() && first[0] == DBL_MAX;
     }
-}
-
-// Every branch's name as the report gives it; none unless it names them all.
-std::vector<std::string> ReportedNames(IKReportOpPoint* report, int nBranches) {
-    std::vector<std::string> names;
-    for (int b = 1; report && b <= nBranches; ++b) {
-        const char16_t* name = nullptr;
-        if (report->GetOpPointBranchName(b, &name) != S_OK || !name) return {};
-        names.push_back(Utf16ToUtf8(name));
-    }
-    return names;
 }
 
 }  // namespace
