@@ -6,21 +6,12 @@
 // function's value and, where it is piecewise, the derivative of the piece
 // taken, as the derivative forms of the support functions define it.
 #include "Math/KNLVar.h"
+#include "models/VaValueFunctions.h"
 #include "models/VerilogAFunctions.h"
 
 // The value alone: what every branch condition of the equations compares.
 inline double VaValue(double x) { return x; }
 inline double VaValue(const KNLVar& x) { return x.GetValue(); }
-
-// A function of g with the given value and outer derivative: same partials
-// (and the same mask) as g, each scaled by the outer derivative.
-inline KNLVar VaChain(const KNLVar& g, double value, double outer) {
-    const std::uint32_t mask = static_cast<std::uint32_t>(GetMaxOrder(g));
-    KNLVar r(value, mask, GetMaxDepVar(g));
-    for (int i = 0; i < GetMaxDepVar(g) && i < MAX_DEP_VAR; ++i)
-        if ((mask >> i) & 1u) r.AddToDeriv(i, outer * g.GetDiffValue(i, 1));
-    return r;
-}
 
 // s - a, which KNLVar does not offer: s + (-a) is the same IEEE operation.
 inline KNLVar operator-(double s, const KNLVar& a) { return s + (-a); }
@@ -29,7 +20,7 @@ inline KNLVar operator-(double s, const KNLVar& a) { return s + (-a); }
 inline KNLVar VaAbs(const KNLVar& x) {
     double d = 0.0;
     const double value = VaAbsD(x.GetValue(), &d);
-    return VaChain(x, value, d);
+    return va_value_detail::Chain1(x, value, d);
 }
 
 // Verilog-A max: b when a < b or when either is NaN, else a; the result is
@@ -56,7 +47,7 @@ inline KNLVar VaMax(double a, const KNLVar& b) {
 inline KNLVar SmoothPositivePart(const KNLVar& x, double c) {
     double d = 0.0;
     const double value = SmoothPositivePartD(x.GetValue(), c, &d);
-    return VaChain(x, value, d);
+    return va_value_detail::Chain1(x, value, d);
 }
 
 // x when either integer switch is set, else y; the value taken keeps its
