@@ -1,5 +1,7 @@
 #include "K_VADaziz_VA.h"
 
+#include "GaNCoreOutputs.h"
+
 #include "models/NBranchValueDispatch.h"
 
 namespace {
@@ -24,9 +26,7 @@ void RunEquations(K_VADaziz_VA_Imp& p, const T* v, T* currents, T* charges) {
                          u"Warning: Value of LEVEL-parameter does not correspond to model level");
     GaNCoreQuantities<T> q;
     PrepareCore(p, v[TINTGND], q);
-    for (const GaNCoreOutput& o : kGaNCoreCurrents) currents[o.branch] = T(0.0);  // equations after the channel preparation
-    if (charges)
-        for (const GaNCoreOutput& o : kGaNCoreCharges) charges[o.branch] = T(0.0);
+    EvaluateGaNCoreEquations(p, p.junction, q, v, currents, charges);  // equations after the channel preparation
 }
 
 // An output of the derivative instance: the computed value with exactly the
