@@ -1,7 +1,8 @@
 #include "K_VADaziz_VA.h"
 
-#include "GaNCoreOutputs.h"
+#include <initializer_list>
 
+#include "GaNCoreOutputs.h"
 #include "models/NBranchValueDispatch.h"
 
 namespace {
