@@ -1,11 +1,14 @@
 #include "KVADaziz_VA.h"
 
+#include <stdexcept>
+
 #include "models/BranchTopology.h"
 
 const char16_t* const KVADaziz_VA::s_BranchNames[] = {u"BG", u"NOI2Ground", u"NOIGround", u"TINTGND", u"GS",
                                                       u"DS", u"SB",         u"DB",        u"GD"};
 
 bool KVADaziz_VA::OnSynthParameters(double* values, void*) {
+    if (!values) throw std::invalid_argument("no parameter values to synthesize");
     for (int row = 132; row <= 143; ++row) values[row] = 0.0;  // CNTACT0 .. CNTACT11
     // The OPEN_Ysrc_ rows of TINTGND, GS, DS, SB, DB and GD; their PROBE_Ysrc_
     // rows in between keep their values.

@@ -175,6 +175,7 @@ TEST_F(VADazizElementsTest, SynthesisMakesEveryBranchPresentAndLeavesTheProbes) 
         const bool cleared = (row >= 132 && row <= 143) || (row >= 144 && row % 2 == 0);
         EXPECT_EQ(values[row], cleared ? 0.0 : 7.0) << row;
     }
+    EXPECT_EQ(synth->SynthParameters(nullptr, nullptr), E_FAIL);
     void* none = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(Find(u"_VADaziz_VA")->QueryInterface(IID_IKSynthParameters, &none), E_NOINTERFACE);
 }
