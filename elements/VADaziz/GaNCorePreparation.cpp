@@ -62,14 +62,13 @@ struct JunctionSide {
 };
 
 void LimitSide(const GaNJunctionQuantities& j, JunctionSide s) {
-    const auto vMax = [&j](double length, double isat, bool imaxFirst) {
-        if (!(length * isat > 0)) return 1.0e8;
-        return imaxFirst ? j.VTHERMJ * std::log(1 + j.IMAX / (length * isat))
-                         : j.VTHERMJ * std::log(j.IMAX / (length * isat) + 1);
+    // The voltage at which a component's ideal current reaches IMAX.
+    const auto vMax = [&j](double size, double isat) {
+        return size * isat > 0 ? j.VTHERMJ * std::log(j.IMAX / (size * isat) + 1) : 1.0e8;
     };
-    const double VMAXBOT = vMax(s.AB, j.ISATBOT, true);
-    const double VMAXSTI = vMax(s.LS, j.ISATSTI, false);
-    const double VMAXGAT = vMax(s.LG, j.ISATGAT, false);
+    const double VMAXBOT = vMax(s.AB, j.ISATBOT);
+    const double VMAXSTI = vMax(s.LS, j.ISATSTI);
+    const double VMAXGAT = vMax(s.LG, j.ISATGAT);
     s.VJLIM = std::min({VMAXBOT, VMAXSTI, VMAXGAT});
     // A component the side does not have counts with the sum of the others.
     const double VBIEFFBOT = s.AB != 0 ? j.VBIBOT : j.VBISTI + j.VBIGAT;
