@@ -63,8 +63,9 @@ T PositiveGateSurfacePotential(const GaNCoreBiasQuantities<T>& b, const T& xbpot
     }
     T ENZ, EZPE;
     if (VaValue(Z1P) < 230.2585) {
-        ENZ = 1.0 / VaExp(Z1P);
-        EZPE = VaExp(Z1P) * expnxb;
+        const T EZ1 = VaExp(Z1P);
+        ENZ = 1.0 / EZ1;
+        EZPE = EZ1 * expnxb;
     } else if (VaValue(Z1P) > VaValue(xbpot) - 230.2585) {
         EZPE = VaExp(Z1P - xbpot);
         ENZ = expnxb / EZPE;

@@ -44,8 +44,9 @@ bool SourceChargesAndSaturation(const GaNCoreQuantities<T>& q, const GaNCoreBias
     c.JS = ((XSURFS * 4.0) * WS) * WS;
     c.KS = WS * ((8.0 * WS - 12.0 * HS) * WS);
     if (VaValue(XSURFS) < 230.2585) {
-        c.ENS = 1.0 / VaExp(XSURFS);
-        c.EPS = VaExp(XSURFS) * EXPNXB;
+        const T EXS = VaExp(XSURFS);
+        c.ENS = 1.0 / EXS;
+        c.EPS = EXS * EXPNXB;
         c.QINV = (((1.0 / c.ENS - XSURFS) - 1.0) - HS) * EXPNXB;
     } else if (VaValue(XSURFS) > VaValue(b.XBPOT) - 230.2585) {
         c.EPS = VaExp(XSURFS - b.XBPOT);

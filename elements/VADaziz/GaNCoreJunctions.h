@@ -96,7 +96,7 @@ T JunctionPower(const T& x, double p) {
 
 // Current and charge per unit of geometry of component C at the side's bias.
 template <class T>
-GaNJunctionResult<T> JunctionComponent(const GaNJunctionQuantities& j, const GaNJunctionComponent& C,
+GaNJunctionResult<T> ComponentJunction(const GaNJunctionQuantities& j, const GaNJunctionComponent& C,
                                        const GaNJunctionBias<T>& s) {
     const T& VJ = s.VJ;
     GaNJunctionResult<T> r;
@@ -159,15 +159,15 @@ GaNJunctionResult<T> JunctionComponent(const GaNJunctionQuantities& j, const GaN
 // The geometry-weighted junction current and charge of one side at the
 // junction voltage VJ; 0 when the side has no geometry.
 template <class T>
-GaNJunctionResult<T> JunctionSide(const GaNJunctionQuantities& j, const GaNJunctionComponents& components,
+GaNJunctionResult<T> SideJunction(const GaNJunctionQuantities& j, const GaNJunctionComponents& components,
                                   const GaNJunctionSide& side, const T& VJ) {
     GaNJunctionResult<T> total;
     if (side.AB == 0 && side.LS == 0 && side.LG == 0) return total;
     const GaNJunctionBias<T> bias = ConditionJunction(j, side, VJ);
     const GaNJunctionResult<T> none;
-    const GaNJunctionResult<T> bot = side.AB != 0 ? JunctionComponent(j, components.BOT, bias) : none;
-    const GaNJunctionResult<T> sti = side.LS != 0 ? JunctionComponent(j, components.STI, bias) : none;
-    const GaNJunctionResult<T> gat = side.LG != 0 ? JunctionComponent(j, components.GAT, bias) : none;
+    const GaNJunctionResult<T> bot = side.AB != 0 ? ComponentJunction(j, components.BOT, bias) : none;
+    const GaNJunctionResult<T> sti = side.LS != 0 ? ComponentJunction(j, components.STI, bias) : none;
+    const GaNJunctionResult<T> gat = side.LG != 0 ? ComponentJunction(j, components.GAT, bias) : none;
     total.I = (sti.I * side.LS + bot.I * side.AB) + gat.I * side.LG;
     total.Q = (sti.Q * side.LS + bot.Q * side.AB) + gat.Q * side.LG;
     return total;

@@ -6,6 +6,7 @@
 // EvaluateGaNCoreEquations runs the bias-dependent equations from the bias
 // conditioning on.
 #include "GaNCoreCharges.h"
+#include "GaNCoreEqDual.h"
 #include "GaNCoreJunctions.h"
 
 template <class T>
@@ -13,7 +14,8 @@ struct GaNCoreNoiseNode {
     T GDSN{}, GNOI{}, CNOI{};
 };
 
-// Every bias-dependent quantity of one evaluation, in the order computed.
+// Every bias-dependent quantity of one evaluation up to the junctions, in
+// the order computed.
 template <class T>
 struct GaNCoreEquationState {
     GaNCoreBiasQuantities<T> bias;
@@ -21,10 +23,20 @@ struct GaNCoreEquationState {
     GaNCoreOverlap<T> overlap;
     GaNCoreGateCurrents<T> gate;
     GaNCoreChargeQuantities<T> charges;
-    GaNJunctionResult<T> sourceJunction, drainJunction;
     GaNCoreNoiseNode<T> noiseNode;
-    // Currents scaled by the multiplier, of the interchanged device.
-    T MIGS{}, MIGD{}, MIJS{}, MIJD{}, MIIMP{};
+};
+
+// What the branch outputs take of the device: per device, before the
+// multiplier and the type sign, of the interchanged device except the
+// junctions, which are those of the physical source and drain.
+template <class T>
+struct GaNCoreDeviceOutputs {
+    int DIRSIGN = 1;
+    T MULTE{}, VDSX{}, IDSCH{}, IIMPACT{};
+    T IGB{}, IGS{}, IGD{}, IGIDL{}, IGISL{};
+    T QG{}, QD{}, QB{}, QOVS{}, QOVD{}, QFRS{}, QFRD{}, QGBOV{};
+    T IJS{}, IJD{}, QJS{}, QJD{};
+    T GDSN{}, GNOI{}, CNOI{};
 };
 
 // The couplings of the two noise nodes: GDSN (NOI2Ground voltage into the
@@ -57,54 +69,75 @@ void NoiseNodeCoefficients(const GaNCoreQuantities<T>& q, const GaNCoreBiasQuant
     n.CNOI = NG * NM;
 }
 
-// The equations from the bias conditioning to the junctions for the branch
-// voltages v[1..9].
+// The equations from the bias conditioning to the noise-node coefficients
+// for the branch voltages v[1..9], without the junctions.
 template <class T>
-void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNJunctionQuantities& j, const GaNCoreQuantities<T>& q,
-                         const T* v, GaNCoreEquationState<T>& s) {
+void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const T* v, GaNCoreEquationState<T>& s) {
     ConditionBias(p, q, v, s.bias);
     ChannelCurrent(p, q, s.bias, s.channel);
     OverlapPotentials(p, q, s.bias, s.overlap);
     GateTunnellingCurrents(p, q, s.bias, s.channel, s.overlap, s.gate);
     GateInducedLeakages(p, q, s.bias, s.overlap, s.gate);
     IntrinsicAndOverlapCharges(p, q, s.bias, s.channel, s.overlap, s.charges);
-    const GaNJunctionComponents components(j);
-    s.sourceJunction = JunctionSide(j, components, SourceJunctionSide(j), s.bias.VBSJ);
-    s.drainJunction = JunctionSide(j, components, DrainJunctionSide(j), s.bias.VBDJ);
+    NoiseNodeCoefficients(q, s.bias, s.channel, s.charges, s.noiseNode);
+}
+
+// The device outputs of the equations but the junctions.
+template <class T>
+GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<T>& q, const GaNCoreEquationState<T>& s) {
+    GaNCoreDeviceOutputs<T> d;
+    d.DIRSIGN = s.bias.DIRSIGN;
+    d.MULTE = q.MULTE;
+    d.VDSX = s.bias.VDSX;
+    d.IDSCH = s.channel.IDSCH;
+    d.IIMPACT = s.channel.IIMPACT;
+    d.IGB = s.gate.IGB;
+    d.IGS = s.gate.IGS;
+    d.IGD = s.gate.IGD;
+    d.IGIDL = s.gate.IGIDL;
+    d.IGISL = s.gate.IGISL;
+    d.QG = s.charges.QG;
+    d.QD = s.charges.QD;
+    d.QB = s.charges.QB;
+    d.QOVS = s.charges.QOVS;
+    d.QOVD = s.charges.QOVD;
+    d.QFRS = s.charges.QFRS;
+    d.QFRD = s.charges.QFRD;
+    d.QGBOV = s.charges.QGBOV;
+    d.GDSN = s.noiseNode.GDSN;
+    d.GNOI = s.noiseNode.GNOI;
+    d.CNOI = s.noiseNode.CNOI;
+    return d;
 }
 
 // Branch currents and, when charges is not null, branch charges (one-based,
 // branch order BG, NOI2Ground, NOIGround, TINTGND, GS, DS, SB, DB, GD) from
-// the quantities of one evaluation. Elements 2 of both arrays and 4 of the
-// charges are not written.
+// the device outputs. Elements 2 of both arrays and 4 of the charges are not
+// written.
 template <class T>
-void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const T* v,
-                          GaNCoreEquationState<T>& s, T* currents, T* charges) {
-    const T& MULTE = q.MULTE;
-    const double TYPESIGN = q.TYPESIGN;
+void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, int typeSign, const GaNCoreDeviceOutputs<T>& d, const T* v,
+                          T* currents, T* charges) {
+    const T& MULTE = d.MULTE;
+    const double TYPESIGN = typeSign;
     const double SWET = p.SWET;
-    const int DIRSIGN = s.bias.DIRSIGN;
+    const int DIRSIGN = d.DIRSIGN;
     const T& vBG = v[1];
     const T& vGS = v[5];
     const T& vDS = v[6];
     const T& vSB = v[7];
     const T& vDB = v[8];
     const T& vGD = v[9];
-    const GaNCoreGateCurrents<T>& g = s.gate;
-    const GaNCoreChargeQuantities<T>& r = s.charges;
 
-    const T MIGB = MULTE * g.IGB;
-    s.MIGD = MULTE * g.IGD;
-    const T MIGIDL = MULTE * g.IGIDL;
-    const T MIGISL = MULTE * g.IGISL;
-    s.MIIMP = MULTE * s.channel.IIMPACT;
-    s.MIJS = s.sourceJunction.I * MULTE;
-    s.MIJD = s.drainJunction.I * MULTE;
-    const T MIDB = s.MIIMP + MIGIDL;
-    const T MIDS = s.channel.IDSCH * MULTE;
-    s.MIGS = MULTE * g.IGS;
-    const T& MIGS = s.MIGS;
-    const T& MIGD = s.MIGD;
+    const T MIGB = MULTE * d.IGB;
+    const T MIGD = MULTE * d.IGD;
+    const T MIGIDL = MULTE * d.IGIDL;
+    const T MIGISL = MULTE * d.IGISL;
+    const T MIIMP = MULTE * d.IIMPACT;
+    const T MIJS = d.IJS * MULTE;
+    const T MIJD = d.IJD * MULTE;
+    const T MIDB = MIIMP + MIGIDL;
+    const T MIDS = d.IDSCH * MULTE;
+    const T MIGS = MULTE * d.IGS;
     T ADB, ADS, AGS, AGD, ASB, PDEV;
     if (DIRSIGN == 1) {
         ADB = TYPESIGN * MIDB;
@@ -122,22 +155,20 @@ void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>&
         PDEV = ((((MIDS * (-vDS) + MIDB * vSB) + MIGS * vGD) + MIGD * vGS) + MIGISL * vDB) * TYPESIGN;
     }
     const T IBG = -(TYPESIGN * MIGB);
-    const T ISB = ASB - TYPESIGN * s.MIJS;
-    const T IDB = -(TYPESIGN * s.MIJD) + ADB;
-    const T& VDSX = s.bias.VDSX;
-    const T IDSL = ADS + VDSX * 1e-15;
-    const T PTOT =
-        ((s.MIJS * (-vSB) + MIGB * (-vBG)) + (-vDB) * s.MIJD) * TYPESIGN + (VDSX * 1e-15) * vDS;
+    const T ISB = ASB - TYPESIGN * MIJS;
+    const T IDB = -(TYPESIGN * MIJD) + ADB;
+    const T IDSL = ADS + d.VDSX * 1e-15;
+    const T PTOT = ((MIJS * (-vSB) + MIGB * (-vBG)) + (-vDB) * MIJD) * TYPESIGN + (d.VDSX * 1e-15) * vDS;
     const T ITINT = -(PTOT * SWET) - PDEV * SWET;
 
-    const T MQG = r.QG * MULTE;
-    const T MQB = r.QB * MULTE;
-    const T MQOVFS = (r.QOVS + r.QFRS) * MULTE;
-    const T MQGB = r.QGBOV * MULTE;
-    const T MQJS = s.sourceJunction.Q * MULTE;
-    const T MQJD = s.drainJunction.Q * MULTE;
-    const T MQD = r.QD * MULTE;
-    const T MQOVFD = (r.QOVD + r.QFRD) * MULTE;
+    const T MQG = d.QG * MULTE;
+    const T MQB = d.QB * MULTE;
+    const T MQOVFS = (d.QOVS + d.QFRS) * MULTE;
+    const T MQGB = d.QGBOV * MULTE;
+    const T MQJS = d.QJS * MULTE;
+    const T MQJD = d.QJD * MULTE;
+    const T MQD = d.QD * MULTE;
+    const T MQOVFD = (d.QOVD + d.QFRD) * MULTE;
     const T MQS = -((MQD + MQG) + MQB);
     const T& CGD = DIRSIGN == 1 ? MQOVFD : MQOVFS;
     const T& CDS = DIRSIGN == 1 ? MQD : MQS;
@@ -149,19 +180,17 @@ void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>&
     const T QSB = -(MQB * TYPESIGN) - TYPESIGN * MQJS;
     const T QDB = -(TYPESIGN * MQJD);
 
-    NoiseNodeCoefficients(q, s.bias, s.channel, r, s.noiseNode);
-    const GaNCoreNoiseNode<T>& n = s.noiseNode;
     const T& vNOI2 = v[2];
     currents[1] = IBG;
     currents[8] = IDB;
-    currents[6] = n.GDSN * vNOI2 + IDSL;
+    currents[6] = d.GDSN * vNOI2 + IDSL;
     currents[9] = AGD;
     currents[5] = AGS;
-    currents[3] = -(n.GNOI * vNOI2);
+    currents[3] = -(d.GNOI * vNOI2);
     currents[7] = ISB;
     currents[4] = ITINT;
     if (charges) {
-        const T CNV = n.CNOI * v[3];
+        const T CNV = d.CNOI * v[3];
         charges[1] = QBG;
         charges[8] = QDB;
         charges[6] = QDS;
@@ -172,14 +201,92 @@ void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>&
     }
 }
 
-// The bias-dependent GaN core equations for the branch voltages v[1..9]:
-// writes currents 1, 3 .. 9 and, when charges is not null, charges 1, 3 and
-// 5 .. 9 (one-based). Warnings go to the model during operating-point
-// reports.
-template <class T>
-void EvaluateGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNJunctionQuantities& j, const GaNCoreQuantities<T>& q,
-                              const T* v, T* currents, T* charges) {
-    GaNCoreEquationState<T> s;
-    RunGaNCoreEquations(p, j, q, v, s);
-    AssignGaNCoreOutputs(p, q, v, s, currents, charges);
+// The bias-dependent GaN core equations on plain values for the branch
+// voltages v[1..9]: writes currents 1, 3 .. 9 and, when charges is not null,
+// charges 1, 3 and 5 .. 9 (one-based). Warnings go to the model during
+// operating-point reports.
+inline void EvaluateGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNJunctionQuantities& j,
+                                     const GaNCoreQuantities<double>& q, const double* v, double* currents,
+                                     double* charges) {
+    GaNCoreEquationState<double> s;
+    RunGaNCoreEquations(p, q, v, s);
+    GaNCoreDeviceOutputs<double> d = DeviceOutputsOf(q, s);
+    const GaNJunctionComponents components(j);
+    const GaNJunctionResult<double> source = SideJunction(j, components, SourceJunctionSide(j), s.bias.VBSJ);
+    const GaNJunctionResult<double> drain = SideJunction(j, components, DrainJunctionSide(j), s.bias.VBDJ);
+    d.IJS = source.I;
+    d.QJS = source.Q;
+    d.IJD = drain.I;
+    d.QJD = drain.Q;
+    AssignGaNCoreOutputs(p, q.TYPESIGN, d, v, currents, charges);
+}
+
+// A value with its partials by the nine branch voltages: branch b is lane
+// b - 1.
+using GaNCoreBranchDual = GaNCoreDual<9>;
+
+namespace gan_core_detail {
+
+using ChannelDual = GaNCoreDual<4>;    // TINTGND, GS, DS, SB
+using JunctionDual = GaNCoreDual<1>;   // the junction voltage
+using BranchDual = GaNCoreBranchDual;
+constexpr int kChannelBranches[4] = {4, 5, 6, 7};
+
+inline BranchDual OnBranches(const ChannelDual& x) {
+    BranchDual r(x.Value());
+    for (int i = 0; i < 4; ++i) r.SetPartial(kChannelBranches[i] - 1, x.Partial(i));
+    return r;
+}
+
+// A junction result by its voltage -TYPESIGN V(branch).
+inline BranchDual OnJunctionBranch(const JunctionDual& x, int branch, int typeSign) {
+    BranchDual r(x.Value());
+    r.SetPartial(branch - 1, -typeSign * x.Partial(0));
+    return r;
+}
+
+}  // namespace gan_core_detail
+
+// The derivative instance of the equations, preparation included: for the
+// branch voltages values[1..9], currents and charges (one-based, as
+// EvaluateGaNCoreEquations writes them) with their partials by the nine
+// branch voltages. The values are those of the plain instance; the partials
+// are carried by fixed-lane duals (four voltages through the channel, one
+// through each junction, all nine in the branch outputs).
+inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* values, GaNCoreBranchDual* currents,
+                                        GaNCoreBranchDual* charges) {
+    using namespace gan_core_detail;
+    ChannelDual v[10];
+    for (int b = 1; b <= 9; ++b) v[b] = ChannelDual(values[b]);
+    for (int i = 0; i < 4; ++i) v[kChannelBranches[i]] = ChannelDual::Variable(values[kChannelBranches[i]], i);
+    GaNCoreQuantities<ChannelDual> q;
+    PrepareCore(p, v[4], q);
+    GaNCoreEquationState<ChannelDual> s;
+    RunGaNCoreEquations(p, q, v, s);
+    const GaNCoreDeviceOutputs<ChannelDual> c = DeviceOutputsOf(q, s);
+
+    GaNCoreDeviceOutputs<BranchDual> d;
+    d.DIRSIGN = c.DIRSIGN;
+#define GAN_CORE_ON_BRANCHES(name) d.name = OnBranches(c.name);
+    GAN_CORE_ON_BRANCHES(MULTE) GAN_CORE_ON_BRANCHES(VDSX) GAN_CORE_ON_BRANCHES(IDSCH) GAN_CORE_ON_BRANCHES(IIMPACT)
+    GAN_CORE_ON_BRANCHES(IGB) GAN_CORE_ON_BRANCHES(IGS) GAN_CORE_ON_BRANCHES(IGD) GAN_CORE_ON_BRANCHES(IGIDL)
+    GAN_CORE_ON_BRANCHES(IGISL) GAN_CORE_ON_BRANCHES(QG) GAN_CORE_ON_BRANCHES(QD) GAN_CORE_ON_BRANCHES(QB)
+    GAN_CORE_ON_BRANCHES(QOVS) GAN_CORE_ON_BRANCHES(QOVD) GAN_CORE_ON_BRANCHES(QFRS) GAN_CORE_ON_BRANCHES(QFRD)
+    GAN_CORE_ON_BRANCHES(QGBOV) GAN_CORE_ON_BRANCHES(GDSN) GAN_CORE_ON_BRANCHES(GNOI) GAN_CORE_ON_BRANCHES(CNOI)
+#undef GAN_CORE_ON_BRANCHES
+
+    const GaNJunctionQuantities& j = p.junction;
+    const GaNJunctionComponents components(j);
+    const JunctionDual vbsj = JunctionDual::Variable(s.bias.VBSJ.Value(), 0);
+    const JunctionDual vbdj = JunctionDual::Variable(s.bias.VBDJ.Value(), 0);
+    const GaNJunctionResult<JunctionDual> source = SideJunction(j, components, SourceJunctionSide(j), vbsj);
+    const GaNJunctionResult<JunctionDual> drain = SideJunction(j, components, DrainJunctionSide(j), vbdj);
+    d.IJS = OnJunctionBranch(source.I, 7, q.TYPESIGN);
+    d.QJS = OnJunctionBranch(source.Q, 7, q.TYPESIGN);
+    d.IJD = OnJunctionBranch(drain.I, 8, q.TYPESIGN);
+    d.QJD = OnJunctionBranch(drain.Q, 8, q.TYPESIGN);
+
+    BranchDual w[10];
+    for (int b = 1; b <= 9; ++b) w[b] = BranchDual::Variable(values[b], b - 1);
+    AssignGaNCoreOutputs(p, q.TYPESIGN, d, w, currents, charges);
 }

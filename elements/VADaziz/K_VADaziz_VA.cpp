@@ -17,27 +17,30 @@ constexpr unsigned Branches(std::initializer_list<int> branches) {
 // Branch numbers.
 enum : int { BG = 1, NOI2Ground, NOIGround, TINTGND, GS, DS, SB, DB, GD };
 
-// The LEVEL check, the preparation and the equations, once for every value
-// type.
-template <class T>
-void RunEquations(K_VADaziz_VA_Imp& p, const T* v, T* currents, T* charges) {
-    // NaN counts as a different level.
+// The LEVEL check: a warning during operating-point reports only; NaN counts
+// as a different level.
+void CheckLevel(K_VADaziz_VA_Imp& p) {
     if (!(p.LEVEL == 303) && p.GetReportState() != 0)
         p.ReportMessageF(KElectModel::kModelText, 0,
                          u"Warning: Value of LEVEL-parameter does not correspond to model level");
-    GaNCoreQuantities<T> q;
+}
+
+// The LEVEL check, the preparation and the equations on plain values.
+void RunEquations(K_VADaziz_VA_Imp& p, const double* v, double* currents, double* charges) {
+    CheckLevel(p);
+    GaNCoreQuantities<double> q;
     PrepareCore(p, v[TINTGND], q);
     EvaluateGaNCoreEquations(p, p.junction, q, v, currents, charges);  // equations after the channel preparation
 }
 
 // An output of the derivative instance: the computed value with exactly the
 // listed partials, whatever else the computation carried.
-KNLVar FreshOutput(const KNLVar& computed, unsigned partialBranches) {
+KNLVar FreshOutput(const GaNCoreBranchDual& computed, unsigned partialBranches) {
     KNLVar r(0.0, 0, 1);
     r.SetMaxDepVar(kBranches);
-    r.AddToValue(computed.GetValue());
+    r.AddToValue(computed.Value());
     for (int k = 0; k < kBranches; ++k)
-        if ((partialBranches >> k) & 1u) r.AddToDeriv(k, computed.GetDiffValue(k, 1));
+        if ((partialBranches >> k) & 1u) r.AddToDeriv(k, computed.Partial(k));
     return r;
 }
 
@@ -67,7 +70,7 @@ const GaNCoreOutput kGaNCoreCharges[7] = {
 template <>
 void KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, double>::Evaluate(const double* inputs, double* currents,
                                                                      double* charges) {
-    RunEquations<double>(*this, inputs, currents, charges);
+    RunEquations(*this, inputs, currents, charges);
 }
 
 template <>
@@ -75,14 +78,12 @@ void KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, KNLVar>::Evaluate(const KNLVar
                                                                      KNLVar* charges) {
     // Only the input values count: each branch voltage is its own
     // independent variable.
-    KNLVar v[kBranches + 1];
-    for (int b = 1; b <= kBranches; ++b) {
-        v[b] = KNLVar(inputs[b].GetValue(), 0, 1);
-        SetIndependentVar(v[b], b - 1, 1, kBranches);
-    }
-    KNLVar i[kBranches + 1];
-    KNLVar q[kBranches + 1];
-    RunEquations<KNLVar>(*this, v, i, charges ? q : nullptr);
+    double v[kBranches + 1] = {};
+    for (int b = 1; b <= kBranches; ++b) v[b] = inputs[b].GetValue();
+    CheckLevel(*this);
+    GaNCoreBranchDual i[kBranches + 1];
+    GaNCoreBranchDual q[kBranches + 1];
+    EvaluateGaNCoreWithPartials(*this, v, i, charges ? q : nullptr);
     for (const GaNCoreOutput& o : kGaNCoreCurrents) currents[o.branch] = FreshOutput(i[o.branch], o.partialBranches);
     if (charges)
         for (const GaNCoreOutput& o : kGaNCoreCharges) charges[o.branch] = FreshOutput(q[o.branch], o.partialBranches);
@@ -95,7 +96,7 @@ void KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, KNLVar_N>::Evaluate(const KNLV
     double i[kBranches + 1] = {};
     double q[kBranches + 1] = {};
     for (int b = 1; b <= kBranches; ++b) v[b] = inputs[b].GetValue();
-    RunEquations<double>(*this, v, i, charges ? q : nullptr);
+    RunEquations(*this, v, i, charges ? q : nullptr);
     for (const GaNCoreOutput& o : kGaNCoreCurrents) currents[o.branch] = KNLVar_N(i[o.branch], 0, 1);
     if (charges)
         for (const GaNCoreOutput& o : kGaNCoreCharges) charges[o.branch] = KNLVar_N(q[o.branch], 0, 1);

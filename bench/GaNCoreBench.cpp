@@ -1,0 +1,65 @@
+// Cost of one evaluation of the GaN core at an on-state bias with every
+// mechanism switched on: the value-only path that requests without partials
+// take, and the first-derivative instance. The target is a derivative
+// evaluation at most twice as costly as a plain one.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "VADaziz/K_VADaziz_VA.h"
+
+namespace {
+
+// A default text of the parameter table as the simulator reads it:
+// "-(x)" is -x, "_TEMP" the simulation temperature.
+double DefaultValue(const std::string& text) {
+    if (text == "_TEMP") return 300.0;
+    if (text.rfind("-(", 0) == 0) return -std::strtod(text.c_str() + 2, nullptr);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The table defaults with gate currents, impact ionisation, leakage,
+// junctions and self-heating on.
+void SetEveryMechanism(K_VADaziz_VA& m) {
+#define VADAZIZ_BENCH_DEFAULT(name, kind, text) m.name = static_cast<decltype(m.name)>(DefaultValue(text));
+    VADAZIZ_MODEL_PARAMETERS(VADAZIZ_BENCH_DEFAULT)
+#undef VADAZIZ_BENCH_DEFAULT
+    m.LEVEL = 303;
+    m.SWIGATE = m.SWIMPACT = m.SWGIDL = m.SWJUNCAP = 1;
+    m.SWET = 1;
+    m.IGINV = 1e-3;
+    m.IGOV = 1e-4;
+    m.AGIDL = 1e-3;
+    m.CGIDL = 0.5;
+    m.DNSUB = 0.5;
+    m.CGBOV = m.CFR = 1e-15;
+    PrepareJunction(m, m.junction);
+}
+
+// BG, NOI2Ground, NOIGround, TINTGND, GS, DS, SB, DB, GD of a device at
+// V(GS) = 2, V(DS) = 5, V(SB) = 0 with a 10 K rise.
+constexpr double kOnState[10] = {0, -2, 0.01, 0.02, 10, 2, 5, 0, 5, -3};
+
+void Run(benchmark::State& state, bool partials) {
+    K_VADaziz_VA model;
+    SetEveryMechanism(model);
+    KNLVar v[10], i[10], q[10];
+    for (auto _ : state) {
+        for (int b = 1; b <= 9; ++b) {
+            v[b] = KNLVar(kOnState[b], 0, 1);
+            SetIndependentVar(v[b], b - 1, partials ? 1 : 0, 9);
+        }
+        model.DeviceEval(v, i, q);
+        benchmark::DoNotOptimize(i);
+        benchmark::DoNotOptimize(q);
+    }
+}
+
+void BM_GaNCorePlainValues(benchmark::State& state) { Run(state, false); }
+void BM_GaNCoreFirstDerivatives(benchmark::State& state) { Run(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_GaNCorePlainValues);
+BENCHMARK(BM_GaNCoreFirstDerivatives);
