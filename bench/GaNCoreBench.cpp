@@ -4,27 +4,15 @@
 // evaluation at most twice as costly as a plain one.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "VADaziz/K_VADaziz_VA.h"
+#include "support/GaNCoreTableDefaults.h"
 
 namespace {
-
-// A default text of the parameter table as the simulator reads it:
-// "-(x)" is -x, "_TEMP" the simulation temperature.
-double DefaultValue(const std::string& text) {
-    if (text == "_TEMP") return 300.0;
-    if (text.rfind("-(", 0) == 0) return -std::strtod(text.c_str() + 2, nullptr);
-    return std::strtod(text.c_str(), nullptr);
-}
 
 // The table defaults with gate currents, impact ionisation, leakage,
 // junctions and self-heating on.
 void SetEveryMechanism(K_VADaziz_VA& m) {
-#define VADAZIZ_BENCH_DEFAULT(name, kind, text) m.name = static_cast<decltype(m.name)>(DefaultValue(text));
-    VADAZIZ_MODEL_PARAMETERS(VADAZIZ_BENCH_DEFAULT)
-#undef VADAZIZ_BENCH_DEFAULT
+    zar::test::SetGaNCoreTableDefaults(m);
     m.LEVEL = 303;
     m.SWIGATE = m.SWIMPACT = m.SWGIDL = m.SWJUNCAP = 1;
     m.SWET = 1;
