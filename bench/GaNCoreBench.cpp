@@ -9,29 +9,14 @@
 
 namespace {
 
-// The table defaults with gate currents, impact ionisation, leakage,
-// junctions and self-heating on.
-void SetEveryMechanism(K_VADaziz_VA& m) {
-    zar::test::SetGaNCoreTableDefaults(m);
-    m.LEVEL = 303;
-    m.SWIGATE = m.SWIMPACT = m.SWGIDL = m.SWJUNCAP = 1;
-    m.SWET = 1;
-    m.IGINV = 1e-3;
-    m.IGOV = 1e-4;
-    m.AGIDL = 1e-3;
-    m.CGIDL = 0.5;
-    m.DNSUB = 0.5;
-    m.CGBOV = m.CFR = 1e-15;
-    PrepareJunction(m, m.junction);
-}
-
 // BG, NOI2Ground, NOIGround, TINTGND, GS, DS, SB, DB, GD of a device at
 // V(GS) = 2, V(DS) = 5, V(SB) = 0 with a 10 K rise.
 constexpr double kOnState[10] = {0, -2, 0.01, 0.02, 10, 2, 5, 0, 5, -3};
 
 void Run(benchmark::State& state, bool partials) {
     K_VADaziz_VA model;
-    SetEveryMechanism(model);
+    zar::test::SetGaNCoreTableDefaults(model);
+    zar::test::SwitchOnEveryGaNCoreMechanism(model);
     KNLVar v[10], i[10], q[10];
     for (auto _ : state) {
         for (int b = 1; b <= 9; ++b) {

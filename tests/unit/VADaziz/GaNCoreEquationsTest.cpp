@@ -31,29 +31,6 @@ protected:
         p.LEVEL = 303;
     }
 
-    // Every mechanism on, with the gate currents, leakage, junctions and
-    // the smaller corrections in a range where they matter.
-    void SwitchEveryMechanismOn() {
-        p.SWIGATE = p.SWIMPACT = p.SWGIDL = p.SWJUNCAP = 1;
-        p.SWET = 1;
-        p.IGINV = 1e-3;
-        p.IGOV = 1e-4;
-        p.AGIDL = 1e-3;
-        p.CGIDL = 0.5;
-        p.DNSUB = 0.5;
-        p.VNSUB = 0.2;
-        p.CF = 0.1;
-        p.CFB = 0.2;
-        p.XCOR = p.CS = 0.1;
-        p.RSB = 0.1;
-        p.RSG = -0.1;
-        p.THESATB = p.THESATG = 0.1;
-        p.ALP1 = p.ALP2 = 0.01;
-        p.A4 = 0.5;
-        p.CGBOV = p.CFR = 1e-15;
-        p.GC3 = -0.1;
-    }
-
     GaNCoreBiasQuantities<double> Bias(const std::vector<double>& v) {
         PrepareCore(p, v[TINTGND], q);
         GaNCoreBiasQuantities<double> b;
@@ -193,7 +170,7 @@ TEST_F(GaNCoreEquationsTest, OverlapPotentialsOnlyWhenSomethingUsesThem) {
 }
 
 TEST_F(GaNCoreEquationsTest, GateChannelPartitionIsContinuousBetweenItsTwoForms) {
-    SwitchEveryMechanismOn();
+    zar::test::SwitchOnEveryGaNCoreMechanism(p);
     PrepareCore(p, 0.0, q);
     GaNCoreChannel<double> c;
     c.HCHAN = 1.3;
@@ -209,7 +186,7 @@ TEST_F(GaNCoreEquationsTest, GateChannelPartitionIsContinuousBetweenItsTwoForms)
 }
 
 TEST_F(GaNCoreEquationsTest, GateChannelCurrentSplitsIntoSourceDrainAndBulkParts) {
-    SwitchEveryMechanismOn();
+    zar::test::SwitchOnEveryGaNCoreMechanism(p);
     for (double vgs : {-2.0, 0.5, 2.0, 4.0}) {
         const auto v = DeviceBias(vgs, 1.5, 0.2);
         const auto b = Bias(v);
@@ -259,7 +236,7 @@ TEST_F(GaNCoreEquationsTest, JunctionWithoutSecondaryTermsIsTheIdealDiode) {
 }
 
 TEST_F(GaNCoreEquationsTest, WithoutGeometryTheJunctionsCarryNothing) {
-    SwitchEveryMechanismOn();
+    zar::test::SwitchOnEveryGaNCoreMechanism(p);
     p.SWJUNCAP = 0;
     PrepareJunction(p, p.junction);
     const GaNJunctionComponents components(p.junction);
@@ -273,8 +250,7 @@ TEST_F(GaNCoreEquationsTest, WithoutGeometryTheJunctionsCarryNothing) {
 // The derivative instance computes its values by the same operations as the
 // plain one, so they agree to the last bit at any bias.
 TEST_F(GaNCoreEquationsTest, DerivativeInstanceGivesThePlainValuesToTheLastBit) {
-    SwitchEveryMechanismOn();
-    PrepareJunction(p, p.junction);
+    zar::test::SwitchOnEveryGaNCoreMechanism(p);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> gate(-8, 8), drain(-40, 40), bulk(-3, 3), rise(-100, 300);
     for (int n = 0; n < 300; ++n) {
