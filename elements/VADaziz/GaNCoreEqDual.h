@@ -35,10 +35,12 @@ public:
     }
     double Partial(int lane) const { return d[lane]; }
 
-    // f(g) for an outer function with value f and outer derivative df.
+    // f(g) for an outer function with value f and outer derivative df. A
+    // variable that g does not depend on stays out of f(g) also where df is
+    // infinite (sqrt at 0 of a quantity that is 0 at every bias).
     static GaNCoreDual Chain(const GaNCoreDual& g, double f, double df) {
         GaNCoreDual r(f);
-        for (int i = 0; i < N; ++i) r.d[i] = df * g.d[i];
+        for (int i = 0; i < N; ++i) r.d[i] = g.d[i] != 0.0 ? df * g.d[i] : 0.0;
         return r;
     }
 

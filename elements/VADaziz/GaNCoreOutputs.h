@@ -5,6 +5,8 @@
 // the thermal node, and the eight branch currents and seven charges.
 // EvaluateGaNCoreEquations runs the bias-dependent equations from the bias
 // conditioning on.
+#include <utility>
+
 #include "GaNCoreCharges.h"
 #include "GaNCoreEqDual.h"
 #include "GaNCoreJunctions.h"
@@ -32,7 +34,9 @@ struct GaNCoreEquationState {
 template <class T>
 struct GaNCoreDeviceOutputs {
     int DIRSIGN = 1;
-    T MULTE{}, VDSX{}, IDSCH{}, IIMPACT{};
+    // A parameter: no partials in any instance.
+    double MULTE = 0;
+    T VDSX{}, IDSCH{}, IIMPACT{};
     T IGB{}, IGS{}, IGD{}, IGIDL{}, IGISL{};
     T QG{}, QD{}, QB{}, QOVS{}, QOVD{}, QFRS{}, QFRD{}, QGBOV{};
     T IJS{}, IJD{}, QJS{}, QJD{};
@@ -87,7 +91,7 @@ template <class T>
 GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<T>& q, const GaNCoreEquationState<T>& s) {
     GaNCoreDeviceOutputs<T> d;
     d.DIRSIGN = s.bias.DIRSIGN;
-    d.MULTE = q.MULTE;
+    d.MULTE = VaValue(q.MULTE);
     d.VDSX = s.bias.VDSX;
     d.IDSCH = s.channel.IDSCH;
     d.IIMPACT = s.channel.IIMPACT;
@@ -117,7 +121,7 @@ GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<T>& q, const GaN
 template <class T>
 void AssignGaNCoreOutputs(const K_VADaziz_VA_Imp& p, int typeSign, const GaNCoreDeviceOutputs<T>& d, const T* v,
                           T* currents, T* charges) {
-    const T& MULTE = d.MULTE;
+    const double MULTE = d.MULTE;
     const double TYPESIGN = typeSign;
     const double SWET = p.SWET;
     const int DIRSIGN = d.DIRSIGN;
@@ -267,13 +271,13 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
 
     GaNCoreDeviceOutputs<BranchDual> d;
     d.DIRSIGN = c.DIRSIGN;
-#define GAN_CORE_ON_BRANCHES(name) d.name = OnBranches(c.name);
-    GAN_CORE_ON_BRANCHES(MULTE) GAN_CORE_ON_BRANCHES(VDSX) GAN_CORE_ON_BRANCHES(IDSCH) GAN_CORE_ON_BRANCHES(IIMPACT)
-    GAN_CORE_ON_BRANCHES(IGB) GAN_CORE_ON_BRANCHES(IGS) GAN_CORE_ON_BRANCHES(IGD) GAN_CORE_ON_BRANCHES(IGIDL)
-    GAN_CORE_ON_BRANCHES(IGISL) GAN_CORE_ON_BRANCHES(QG) GAN_CORE_ON_BRANCHES(QD) GAN_CORE_ON_BRANCHES(QB)
-    GAN_CORE_ON_BRANCHES(QOVS) GAN_CORE_ON_BRANCHES(QOVD) GAN_CORE_ON_BRANCHES(QFRS) GAN_CORE_ON_BRANCHES(QFRD)
-    GAN_CORE_ON_BRANCHES(QGBOV) GAN_CORE_ON_BRANCHES(GDSN) GAN_CORE_ON_BRANCHES(GNOI) GAN_CORE_ON_BRANCHES(CNOI)
-#undef GAN_CORE_ON_BRANCHES
+    d.MULTE = c.MULTE;
+    for (auto [to, from] : {std::pair{&d.VDSX, &c.VDSX}, {&d.IDSCH, &c.IDSCH}, {&d.IIMPACT, &c.IIMPACT},
+                            {&d.IGB, &c.IGB}, {&d.IGS, &c.IGS}, {&d.IGD, &c.IGD}, {&d.IGIDL, &c.IGIDL},
+                            {&d.IGISL, &c.IGISL}, {&d.QG, &c.QG}, {&d.QD, &c.QD}, {&d.QB, &c.QB},
+                            {&d.QOVS, &c.QOVS}, {&d.QOVD, &c.QOVD}, {&d.QFRS, &c.QFRS}, {&d.QFRD, &c.QFRD},
+                            {&d.QGBOV, &c.QGBOV}, {&d.GDSN, &c.GDSN}, {&d.GNOI, &c.GNOI}, {&d.CNOI, &c.CNOI}})
+        *to = OnBranches(*from);
 
     const GaNJunctionQuantities& j = p.junction;
     const GaNJunctionComponents components(j);

@@ -336,6 +336,28 @@ TEST_F(GaNCoreEndToEndTest, ZeroMultiplierLeavesOnlyTheDrainSourceLeakConductanc
     EXPECT_EQ(Charge(r, DS), 0.0);
 }
 
+// FNT = 0 makes the noise-node couplings GDSN and GNOI 0 at every bias: their
+// partials are 0 as well (a square root at 0 of a quantity that does not
+// vary), while the charge coupling CNOI stays.
+TEST_F(GaNCoreEndToEndTest, WithoutThermalNoiseTheNoiseNodesAreDecoupledWithFinitePartials) {
+    const Samples samples = {DeviceBias(2.0, 5.0, 0.0, 10.0, 0.3, 0.2), DeviceBias(1.0, -2.0, 0.3, 0.0, 0.3, 0.2)};
+    Settings settings = kEveryMechanism;
+    settings.push_back("FNT=0");
+    const auto r = Evaluate(settings, samples, 1);
+    for (std::size_t t = 0; t < samples.size(); ++t) {
+        EXPECT_EQ(Current(r, NOIGround, t), 0.0);
+        EXPECT_EQ(r[DS - 1].current.derivatives[0][NOI2Ground - 1][t], 0.0);
+        EXPECT_EQ(r[NOIGround - 1].current.derivatives[0][NOI2Ground - 1][t], 0.0);
+        EXPECT_NE(Charge(r, NOIGround, t), 0.0);
+        for (int b = 1; b <= kBranches; ++b)
+            for (int j = 0; j < kBranches; ++j) {
+                EXPECT_TRUE(std::isfinite(r[b - 1].current.derivatives[0][j][t])) << b << " " << j;
+                EXPECT_TRUE(std::isfinite(r[b - 1].charge->derivatives[0][j][t])) << b << " " << j;
+            }
+    }
+    EXPECT_TRUE(AssertionExpressions().empty());
+}
+
 // Thousands of random biases over the whole operating range, with every
 // mechanism on: values and first derivatives stay finite.
 TEST_F(GaNCoreEndToEndTest, RandomBiasesGiveFiniteOutputs) {
