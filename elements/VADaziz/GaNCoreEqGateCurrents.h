@@ -131,7 +131,7 @@ void GateTunnellingCurrents(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, 
         }
         if (VaValue(q.IGINVT) > 0) {
             if (p.GetReportState() != 0)
-                p.ReportMessageF(2, 0, u"Warning: Gate current model is using wrong Eg.");
+                p.ReportMessageF(KElectModel::kModelText, 0, u"Warning: Gate current model is using wrong Eg.");
             const T XDSG = VaValue(b.XG) > 0
                                ? c.XDSEFF
                                : (b.VDSX * q.INVVTHERMCT) *

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "platform/loader.h"
+#include "sdk/IKNLElectModel.h"
+#include "sdk/IKNLElectModel_N.h"
+#include "sdk/IKReportOpPoint.h"
 #include "simulator/NonlinearEvaluator.h"
+#include "simulator/OneBasedTable.h"
 #include "simulator/PlacedInstance.h"
 #include "simulator/PluginSet.h"
 #include "support/HostCapture.h"
@@ -356,6 +360,52 @@ TEST_F(GaNCoreEndToEndTest, WithoutThermalNoiseTheNoiseNodesAreDecoupledWithFini
             }
     }
     EXPECT_TRUE(AssertionExpressions().empty());
+}
+
+// The gate-to-channel current model warns on every evaluation of an
+// operating-point report, with values and with derivatives, and only when it
+// runs (SWIGATE set and IGINV > 0); the results do not change.
+TEST_F(GaNCoreEndToEndTest, GateChannelCurrentWarnsOnEveryEvaluationOfAReport) {
+    const std::string warning = "Warning: Gate current model is using wrong Eg.";
+    struct Case {
+        Settings settings;
+        bool warns;
+    };
+    for (const Case& k : {Case{{"SWIGATE=1", "IGINV=1e-3"}, true}, Case{{"SWIGATE=0", "IGINV=1e-3"}, false},
+                          Case{{"SWIGATE=1", "IGINV=0"}, false}}) {
+        Settings settings = k.settings;
+        settings.insert(settings.end(), {"SIMULATION_TEMPERATURE=300", "LEVEL=303"});
+        PlacedInstance core("_VADaziz_VA", PlacedInstance::ParseSettings(settings), {0.0},
+                            zar::test::QuietElementOptions());
+        IKNLElectModel* nonlinear = nullptr;
+        IKNLElectModel_N* nBranch = nullptr;
+        IKReportOpPoint* report = nullptr;
+        ASSERT_EQ(core.Model()->QueryInterface(IID_IKNLElectModel, reinterpret_cast<void**>(&nonlinear)), S_OK);
+        ASSERT_EQ(core.Model()->QueryInterface(IID_IKNLElectModel_N, reinterpret_cast<void**>(&nBranch)), S_OK);
+        ASSERT_EQ(core.Model()->QueryInterface(IID_IKReportOpPoint, reinterpret_cast<void**>(&report)), S_OK);
+        const auto bias = DeviceBias(1.5, 3.0, 0.0);
+        zar::host::OneBasedMatrix<double> V(kBranches, 2), I(kBranches, 2), Q(kBranches, 2), reportedI(kBranches, 2);
+        zar::host::OneBased3DArray<double> dI(kBranches, kBranches, 2), dQ(kBranches, kBranches, 2);
+        for (int b = 1; b <= kBranches; ++b) V(b, 1) = V(b, 2) = bias[b - 1];
+        nonlinear->SetAnalysis(2, 0, 1);
+        ASSERT_EQ(nBranch->CalcIQ(0, V.Table(), I.Table(), Q.Table()), S_OK);
+        EXPECT_TRUE(core.Element().Messages().empty());
+        report->BeginOpPointReport(1);
+        ASSERT_EQ(nBranch->CalcIQ(0, V.Table(), reportedI.Table(), Q.Table()), S_OK);
+        ASSERT_EQ(nBranch->CalcIQDerivs(0, V.Table(), dI.Table(), dQ.Table()), S_OK);
+        report->EndOpPointReport();
+        for (int b = 1; b <= kBranches; ++b) EXPECT_EQ(reportedI(b, 2), I(b, 2)) << b;
+        const auto& messages = core.Element().Messages();
+        ASSERT_EQ(messages.size(), k.warns ? 4u : 0u);
+        for (const auto& message : messages) {
+            EXPECT_EQ(message.kind, 2);
+            EXPECT_EQ(message.code, 0u);
+            EXPECT_EQ(message.text, warning);
+        }
+        report->Release();
+        nBranch->Release();
+        nonlinear->Release();
+    }
 }
 
 // Thousands of random biases over the whole operating range, with every
