@@ -111,8 +111,8 @@ T NegativeGateSurfacePotential(const GaNCoreBiasQuantities<T>& b) {
 
 // Orientation, interchange, smooth limits, XG, KOEFF and the source surface
 // potential XSURFS for the nine branch voltages v[1..9].
-template <class T>
-void ConditionBias(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const T* v, GaNCoreBiasQuantities<T>& b) {
+template <class T, class Q>
+void ConditionBias(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const T* v, GaNCoreBiasQuantities<T>& b) {
     const T& vGS = v[5];
     const T& vDS = v[6];
     const T& vSB = v[7];

@@ -14,8 +14,8 @@ struct GaNCoreChargeQuantities {
     T QOVS{}, QOVD{}, QGBOV{}, QFRS{}, QFRD{};
 };
 
-template <class T>
-void IntrinsicAndOverlapCharges(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q,
+template <class T, class Q>
+void IntrinsicAndOverlapCharges(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q,
                                 const GaNCoreBiasQuantities<T>& b, const GaNCoreChannel<T>& c,
                                 const GaNCoreOverlap<T>& o, GaNCoreChargeQuantities<T>& r) {
     const double ACCUON = p.ACCUON;

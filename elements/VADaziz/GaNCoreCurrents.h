@@ -25,8 +25,8 @@ struct GaNCoreChannel {
 // Charges, mobility and saturation voltage at the source, and the effective
 // drain-source voltage. False when the channel is off (XG <= 0): the drain
 // end and the current are then not computed.
-template <class T>
-bool SourceChargesAndSaturation(const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+bool SourceChargesAndSaturation(const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                                 GaNCoreChannel<T>& c) {
     const T& XSURFS = b.XSURFS;
     const T& EXPNXB = b.EXPNXB;
@@ -129,8 +129,8 @@ void DrainSurfacePotential(const GaNCoreBiasQuantities<T>& b, GaNCoreChannel<T>&
 // Potential difference along the channel, the mid-point charges with the
 // gate-depletion correction, mobility, series resistance, channel-length
 // modulation, velocity saturation, IDSCH and, with SWIMPACT, IIMPACT.
-template <class T>
-void MidPointAndDrainCurrent(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q,
+template <class T, class Q>
+void MidPointAndDrainCurrent(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q,
                              const GaNCoreBiasQuantities<T>& b, GaNCoreChannel<T>& c) {
     const T& KOEFF = b.KOEFF;
     const T& KOEFFSQ = b.KOEFFSQ;
@@ -259,8 +259,8 @@ void MidPointAndDrainCurrent(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<
 
 // The channel from the source surface potential on: IDSCH and IIMPACT with
 // the quantities the gate currents, charges and noise use.
-template <class T>
-void ChannelCurrent(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+void ChannelCurrent(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                     GaNCoreChannel<T>& c) {
     if (!SourceChargesAndSaturation(q, b, c)) return;
     DrainSurfacePotential(b, c);

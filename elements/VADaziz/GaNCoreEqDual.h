@@ -19,6 +19,12 @@ public:
     GaNCoreDual() = default;
     // A constant: all partials zero.
     explicit GaNCoreDual(double value) : v(value) {}
+    // A value of fewer variables, which are the first ones here.
+    template <int M>
+        requires(M < N)
+    GaNCoreDual(const GaNCoreDual<M>& x) : v(x.Value()) {
+        for (int i = 0; i < M; ++i) d[i] = x.Partial(i);
+    }
 
     // Variable `lane` with unit partial.
     static GaNCoreDual Variable(double value, int lane) {
@@ -134,6 +140,13 @@ GaNCoreDual<N> VaPow(const GaNCoreDual<N>& x, const GaNCoreDual<N>& y) {
     for (int i = 0; i < N; ++i) varies = varies || y.Partial(i) != 0.0;
     if (varies) r.AddPartials(y, r.Value() * std::log(x.Value()));
     return r;
+}
+
+// An exponent of fewer variables (a prepared quantity).
+template <int N, int M>
+    requires(M < N)
+GaNCoreDual<N> VaPow(const GaNCoreDual<N>& x, const GaNCoreDual<M>& y) {
+    return VaPow(x, GaNCoreDual<N>(y));
 }
 
 template <int N>

@@ -22,8 +22,8 @@ struct GaNCoreGateCurrents {
 
 // The normalised overlap potential term for XN = -(gate voltage) / VTHERM of
 // one overlap region.
-template <class T>
-T OverlapPotential(const GaNCoreQuantities<T>& q, const T& XN) {
+template <class T, class Q>
+T OverlapPotential(const GaNCoreQuantities<Q>& q, const T& XN) {
     const T& KOV = q.KOV;
     const T& KOVSQ = q.KOVSQ;
     const double xn = VaValue(XN);
@@ -54,8 +54,8 @@ T OverlapPotential(const GaNCoreQuantities<T>& q, const T& XN) {
 
 // Overlap potentials and oxide voltages, computed only when an overlap
 // current, the leakage or the overlap capacitance needs them.
-template <class T>
-void OverlapPotentials(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+void OverlapPotentials(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                        GaNCoreOverlap<T>& o) {
     const bool needed = (p.SWIGATE != 0 && VaValue(q.IGOVT) > 0) || (p.SWGIDL != 0 && VaValue(q.AGIDLT) > 0) ||
                         VaValue(q.CGOV) > 0;
@@ -68,25 +68,25 @@ void OverlapPotentials(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q,
 
 // The tunnelling factor of an oxide voltage vox: sqrt(vox^2 + 1e-6) / CHIB,
 // kept below GCQ by a smooth minimum when GC3 < 0.
-template <class T>
-T TunnellingField(const GaNCoreQuantities<T>& q, const T& vox) {
+template <class T, class Q>
+T TunnellingField(const GaNCoreQuantities<Q>& q, const T& vox) {
     T xt = Sqrt(vox * vox + 1e-06) * q.INVCHIB;
-    if (VaValue(q.GC3) < 0) xt = Smin(xt, q.GCQ, 1e-06);
+    if (VaValue(q.GC3) < 0) xt = Smin(xt, T(q.GCQ), 1e-06);
     return xt;
 }
 
 // ln((A + 1) / (1 + B A)) * LimExpCub((XT (XT GC3 + GC2) - 1.5) btun) * scale:
 // the current of one tunnelling region.
-template <class T>
-T TunnellingCurrent(const GaNCoreQuantities<T>& q, const T& A, const T& B, const T& xt, const T& btun,
-                    const T& scale) {
+template <class T, class Q>
+T TunnellingCurrent(const GaNCoreQuantities<Q>& q, const T& A, const T& B, const T& xt, const Q& btun,
+                    const Q& scale) {
     return (VaLn((A + 1.0) / (1.0 + B * A)) * LimExpCub((xt * (xt * q.GC3 + q.GC2) - 1.5) * btun)) * scale;
 }
 
 // The overlap current of one side from its oxide voltage, overlap term and
 // normalised gate voltage XN.
-template <class T>
-T OverlapGateCurrent(const GaNCoreQuantities<T>& q, const T& vov, const T& xov, const T& XN) {
+template <class T, class Q>
+T OverlapGateCurrent(const GaNCoreQuantities<Q>& q, const T& vov, const T& xov, const T& XN) {
     const T M = Smin(T(0.0), vov + q.GCOVT, 0.01);
     const T XT = TunnellingField(q, vov);
     const T A = LimExpBoth((M * q.INVVTHERM + xov) + 3.0);
@@ -96,8 +96,8 @@ T OverlapGateCurrent(const GaNCoreQuantities<T>& q, const T& vov, const T& xov, 
 
 // FGC and PGC: the fraction of the gate-to-channel current that stays in the
 // channel and its partition towards the drain.
-template <class T>
-void PartitionGateChannelCurrent(const GaNCoreQuantities<T>& q, const GaNCoreChannel<T>& c, const T& XTC,
+template <class T, class Q>
+void PartitionGateChannelCurrent(const GaNCoreQuantities<Q>& q, const GaNCoreChannel<T>& c, const T& XTC,
                                  GaNCoreGateCurrents<T>& g) {
     const T DGC = q.CHIB / ((q.GC2 + (q.GC3 + q.GC3) * XTC) * q.BTUN);
     const T UGC = DGC / c.HCHAN;
@@ -121,8 +121,8 @@ void PartitionGateChannelCurrent(const GaNCoreQuantities<T>& q, const GaNCoreCha
 
 // The gate tunnelling currents; all 0 unless SWIGATE is set. During an
 // operating-point report the gate-to-channel model warns on every evaluation.
-template <class T>
-void GateTunnellingCurrents(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+void GateTunnellingCurrents(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                             const GaNCoreChannel<T>& c, const GaNCoreOverlap<T>& o, GaNCoreGateCurrents<T>& g) {
     if (p.SWIGATE != 0) {
         if (VaValue(q.IGOVT) > 0) {
@@ -162,16 +162,16 @@ void GateTunnellingCurrents(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, 
 // The leakage of one side: from its oxide voltage vov and junction voltage
 // vjx (bulk side of the interchanged device), 0 unless the overlap is
 // depleted (vov < 0).
-template <class T>
-T GateInducedLeakage(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const T& vov, const T& vjx) {
+template <class T, class Q>
+T GateInducedLeakage(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const T& vov, const T& vjx) {
     if (!(VaValue(vov) < 0)) return T(0.0);
     const T R = Sqrt((vov * vov + ((p.CGIDL * p.CGIDL) * vjx) * vjx) + 1e-06);
     return -((((LimExpLow(-(q.BGIDLT / R)) * R) * vjx) * q.AGIDLT) * vov);
 }
 
 // Gate-induced drain and source leakage, controlled by SWGIDL.
-template <class T>
-void GateInducedLeakages(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+void GateInducedLeakages(const K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                          const GaNCoreOverlap<T>& o, GaNCoreGateCurrents<T>& g) {
     if (p.SWGIDL == 0 || VaValue(q.AGIDLT) <= 0) return;
     g.IGIDL = GateInducedLeakage(p, q, o.VOVD, b.VDBX0);

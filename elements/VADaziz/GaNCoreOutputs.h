@@ -46,8 +46,8 @@ struct GaNCoreDeviceOutputs {
 // The couplings of the two noise nodes: GDSN (NOI2Ground voltage into the
 // drain current), GNOI (into the NOIGround current) and CNOI (NOIGround node
 // to gate). All 0 when the channel is off.
-template <class T>
-void NoiseNodeCoefficients(const GaNCoreQuantities<T>& q, const GaNCoreBiasQuantities<T>& b,
+template <class T, class Q>
+void NoiseNodeCoefficients(const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                            const GaNCoreChannel<T>& c, const GaNCoreChargeQuantities<T>& r, GaNCoreNoiseNode<T>& n) {
     if (VaValue(b.XG) <= 0 || VaValue(q.MULTE) <= 0 || VaValue(q.BETNT) <= 0) return;
     const T NA = c.VGTM / c.DENM;
@@ -75,8 +75,8 @@ void NoiseNodeCoefficients(const GaNCoreQuantities<T>& q, const GaNCoreBiasQuant
 
 // The equations from the bias conditioning to the noise-node coefficients
 // for the branch voltages v[1..9], without the junctions.
-template <class T>
-void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, const T* v, GaNCoreEquationState<T>& s) {
+template <class T, class Q>
+void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, const T* v, GaNCoreEquationState<T>& s) {
     ConditionBias(p, q, v, s.bias);
     ChannelCurrent(p, q, s.bias, s.channel);
     OverlapPotentials(p, q, s.bias, s.overlap);
@@ -87,8 +87,8 @@ void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<T>& q, con
 }
 
 // The device outputs of the equations but the junctions.
-template <class T>
-GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<T>& q, const GaNCoreEquationState<T>& s) {
+template <class T, class Q>
+GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<Q>& q, const GaNCoreEquationState<T>& s) {
     GaNCoreDeviceOutputs<T> d;
     d.DIRSIGN = s.bias.DIRSIGN;
     d.MULTE = VaValue(q.MULTE);
@@ -231,6 +231,7 @@ using GaNCoreBranchDual = GaNCoreDual<9>;
 
 namespace gan_core_detail {
 
+using ThermalDual = GaNCoreDual<1>;    // TINTGND: the prepared quantities
 using ChannelDual = GaNCoreDual<4>;    // TINTGND, GS, DS, SB
 using JunctionDual = GaNCoreDual<1>;   // the junction voltage
 using BranchDual = GaNCoreBranchDual;
@@ -263,8 +264,8 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     ChannelDual v[10];
     for (int b = 1; b <= 9; ++b) v[b] = ChannelDual(values[b]);
     for (int i = 0; i < 4; ++i) v[kChannelBranches[i]] = ChannelDual::Variable(values[kChannelBranches[i]], i);
-    GaNCoreQuantities<ChannelDual> q;
-    PrepareCore(p, v[4], q);
+    GaNCoreQuantities<ThermalDual> q;
+    PrepareCore(p, ThermalDual::Variable(values[4], 0), q);
     GaNCoreEquationState<ChannelDual> s;
     RunGaNCoreEquations(p, q, v, s);
     const GaNCoreDeviceOutputs<ChannelDual> c = DeviceOutputsOf(q, s);

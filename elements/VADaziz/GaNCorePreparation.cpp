@@ -364,5 +364,5 @@ void PrepareCore(const K_VADaziz_VA_Imp& p, const T& vTint, GaNCoreQuantities<T>
 
 template void PrepareCore<double>(const K_VADaziz_VA_Imp&, const double&, GaNCoreQuantities<double>&);
 template void PrepareCore<KNLVar>(const K_VADaziz_VA_Imp&, const KNLVar&, GaNCoreQuantities<KNLVar>&);
-template void PrepareCore<GaNCoreDual<4>>(const K_VADaziz_VA_Imp&, const GaNCoreDual<4>&,
-                                          GaNCoreQuantities<GaNCoreDual<4>>&);
+template void PrepareCore<GaNCoreDual<1>>(const K_VADaziz_VA_Imp&, const GaNCoreDual<1>&,
+                                          GaNCoreQuantities<GaNCoreDual<1>>&);
