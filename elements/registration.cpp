@@ -2,6 +2,8 @@
 // static object of this one unit, so the order in which the simulator sees
 // the elements (a hidden core before the visible element that uses it) does
 // not depend on the linker. The elements join as their models are written.
+#include "VADaziz/KVADaziz_VA.h"
+#include "VADaziz/K_VADaziz_VA.h"
 #include "parcap/Kparcap_VA.h"
 #include "restemp/K_restemp_VA.h"
 #include "restemp/Krestemp_VA.h"
@@ -17,6 +19,12 @@ constexpr const char16_t* kSymbol = u"daru@vuvedoz.idu";
 constexpr const char16_t* kCoreDescription = u"Describe the element";
 constexpr const char16_t* kVaDescription = u"Verilog-A translation";
 
+// The GaN core: the hidden nine-branch core, then the visible element that
+// places it.
+KConcreteEleRecord<K_VADaziz_VA> g_VADazizCore(18, 131, 6, u"user\\lumped\\_VADaziz_VA", kSymbol, kCoreDescription,
+                                               u"ZAR", 1, 0x4000, 0, 0);
+KConcreteEleRecord<KVADaziz_VA> g_VADaziz(5, 156, 6, u"user\\lumped\\VA:VADaziz", kSymbol, kVaDescription, u"ZAR", 1,
+                                          0x20804, 9, 1);
 KConcreteEleRecord<Kparcap_VA> g_parcap(2, 3, 3, u"user\\lumped\\VA:parcap", kSymbol, kVaDescription, u"ZAR", 1, 0x804,
                                         0, 0);
 KConcreteEleRecord<K_restemp_VA> g_restempCore(4, 7, 6, u"user\\lumped\\_restemp_VA", kSymbol, kCoreDescription,
