@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/com_ptr.h"
 #include "sdk/IKExtract_Model.h"
@@ -10,8 +11,12 @@
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
+namespace {
+constexpr int kAliasNestedNumbering = 0x80;
+}  // namespace
 
 int RunNetlist(const CommandLine& line) {
     std::string element;
@@ -41,9 +46,20 @@ int RunNetlist(const CommandLine& line) {
         }
     }
     if (element.empty()) return Usage("netlist needs an element name");
+    std::vector<double> sweep;
     try {
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings),
-                                      host::Sweep::ParseFrequencies(frequencies));
+        sweep = host::Sweep::ParseFrequencies(frequencies);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        // A nonlinear aggregate writes its nested aggregates in their own
+        // numbering, in which each declares its terminals: the simulator asks
+        // for that numbering through the element's "AliasFlags".
+        host::HostElementOptions options;
+        options.aliasFlags = kAliasNestedNumbering;
+        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep),
+                                      options);
         ComPtr<IKExtract_ModelEx> extract;
         if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx,
                                                     reinterpret_cast<void**>(extract.Put()))) ||
@@ -54,10 +70,14 @@ int RunNetlist(const CommandLine& line) {
         if (extract->ExtractModel(&writer, level, nullptr) != S_OK)
             throw std::runtime_error("the model of '" + element + "' failed to write its netlist");
         std::fputs(writer.Text().c_str(), stdout);
-        return writer.Errors().empty() ? 0 : 1;
+        NoteNotFinite(writer.NotFiniteValues());
+        if (writer.Errors().empty()) return kExitDone;
+        std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
+                     writer.Errors().size());
+        return kExitFailed;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
 }
 
