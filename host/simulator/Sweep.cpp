@@ -25,8 +25,8 @@ std::vector<double> Sweep::ParseFrequencies(const std::string& text) {
     // Every frequency once, in increasing order, as Touchstone readers need them.
     const std::string quoted = "'" + text + "'";
     if (stop < start)
-        throw std::invalid_argument("the sweep " + quoted + " runs downward; a sweep rises from START to STOP: write '" +
-                                    stopText + ":" + startText + ":" + pointsText + "'");
+        throw std::invalid_argument("the sweep " + quoted + " runs downward; a sweep rises from START to STOP: " +
+                                    "write '" + stopText + ":" + startText + ":" + pointsText + "'");
     if (points > 1 && stop == start)
         throw std::invalid_argument("the sweep " + quoted + " repeats one frequency: write '" + startText +
                                     "' for that frequency alone, or a STOP above START");

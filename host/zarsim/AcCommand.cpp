@@ -150,7 +150,8 @@ int RunAc(const CommandLine& line) {
                 for (const auto& p : points) writer.Write(p.frequency, p.s);
             });
         }
-        if (options.csv) written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points); }) && written;
+        if (options.csv)
+            written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points); }) && written;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

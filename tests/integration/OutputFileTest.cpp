@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "simulator/OutputFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,15 +20,9 @@ using zar::host::OutputFile;
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zar_output_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+    std::string Path(const std::string& name) const { return m_folder.Path(name); }
 
-    std::string m_folder;
+    zar::test::TempFolder m_folder;
 };
 
 std::string Contents(const std::string& path) {
@@ -107,7 +101,7 @@ TEST_F(OutputFileTest, OutputsNeedNamesOfTheirOwn) {
         {Path("a.s2p"), "", "--csv needs a file name"},
         {"", Path("a.csv"), "--touchstone needs a file name"},
         {Path("a"), Path("a"), "--touchstone and --csv name the same file, " + Path("a")},
-        {Path("a"), m_folder + "/x/../a", "--touchstone and --csv name the same file, " + m_folder + "/x/../a"},
+        {Path("a"), Path("x/../a"), "--touchstone and --csv name the same file, " + Path("x/../a")},
         {Path("old.csv"), Path("link.csv"), "--touchstone and --csv name the same file, " + Path("link.csv")},
         {Path("a.s2p"), Path("a.csv"), ""},
         // Devices are not files that one output could spoil for the other.

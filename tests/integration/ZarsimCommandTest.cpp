@@ -3,8 +3,6 @@
 // nonlinear aggregate against the connections that zarsim tree shows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <complex>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "support/ZarsimRun.h"
 
 namespace {
@@ -109,22 +108,17 @@ TEST(ZarsimCommandTest, AFailingComponentIsReportedOnce) {
 
 class ZarsimFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zar_zarsim_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+    std::string Path(const std::string& name) const { return m_folder.Path(name); }
 
-    std::string m_folder;
+    zar::test::TempFolder m_folder;
 };
 
 TEST_F(ZarsimFilesTest, AnEmptyPluginFolderIsSaidToBeEmpty) {
-    const ZarsimRun run = RunZarsim("list --plugins " + m_folder);
+    const ZarsimRun run = RunZarsim("list --plugins " + m_folder.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors,
-              "zarsim: no plug-in modules found in " + m_folder + ": only the built-in elements are registered\n");
+              "zarsim: no plug-in modules found in " + m_folder.Path() +
+                  ": only the built-in elements are registered\n");
     EXPECT_NE(run.output.find("11 element(s) from 0 plug-in module(s) and the simulator\n"), std::string::npos)
         << run.output;
 }
@@ -137,7 +131,7 @@ TEST_F(ZarsimFilesTest, FilesThatFailHalfwayAreRemoved) {
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.errors, "zarsim: cannot write " + Path("net.s2p") + ": File too large\nzarsim: cannot write " +
                               Path("net.csv") + ": File too large\n");
-    EXPECT_TRUE(fs::is_empty(m_folder));
+    EXPECT_TRUE(fs::is_empty(m_folder.Path()));
 }
 
 using Matrix = std::vector<std::vector<std::complex<double>>>;

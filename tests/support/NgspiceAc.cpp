@@ -9,28 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/TempFolder.h"
+
 namespace zar::test {
 namespace {
-
-// A folder of its own for ngspice's files, removed whatever happens.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/zar_ngspice_XXXXXX";
-        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot create a temporary folder for ngspice");
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
@@ -84,7 +66,7 @@ std::vector<std::vector<double>> RunOne(const std::string& folder, const std::st
 bool NgspiceAvailable() { return std::system("ngspice --version > /dev/null 2>&1") == 0; }
 
 NgspiceSweep NgspiceImpedance(const std::string& elements, int numbPorts, double start, double stop, int points) {
-    const TempFolder folder;
+    const TempFolder folder("zar_ngspice");
     NgspiceSweep sweep;
     sweep.impedance.assign(points, ComplexMatrix::Zero(numbPorts, numbPorts));
     for (int driven = 1; driven <= numbPorts; ++driven) {
