@@ -1,6 +1,7 @@
-// zarsim as a user runs it: each kind of failure with its message and exit
-// code, result files that hold what is printed, and the netlist of a nested
-// nonlinear aggregate against the connections that zarsim tree shows.
+// zarsim as a user runs it: each kind of failure with its message (said
+// once) and exit code, result files that hold what is printed, and the
+// netlist of a nested nonlinear aggregate against the connections that
+// zarsim tree shows.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -12,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
+#include "simulator/PlacedInstance.h"
+#include "simulator/PluginSet.h"
+#include "support/QuietElement.h"
 #include "support/TempFolder.h"
 #include "support/ZarsimRun.h"
 
@@ -104,6 +109,23 @@ TEST(ZarsimCommandTest, AFailingComponentIsReportedOnce) {
               "[message box] Error Creating Component in Aggregate Model: Unable to locate the component named "
               "'NO_SUCH_ELEMENT'\n"
               "zarsim: the model of 'X1' did not initialise\n");
+}
+
+// Where nothing was printed (the element's echo off), the exception carries
+// the model's words instead.
+TEST(ZarsimCommandTest, AnInstanceThatPrintsNothingCarriesItsErrorsInTheException) {
+    zar::host::PluginSet plugins;
+    plugins.Load(std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so");
+    zar::platform::SetMessageBoxEcho(false);
+    std::string message;
+    try {
+        zar::host::PlacedInstance instance("TEST_AGG_MISSING", {}, {1e9}, zar::test::QuietElementOptions());
+    } catch (const zar::host::InstanceError& error) {
+        message = error.what();
+    }
+    zar::platform::SetMessageBoxEcho(true);
+    EXPECT_EQ(message,
+              "the model of 'X1' did not initialise: Unable to locate the component named 'NO_SUCH_ELEMENT'");
 }
 
 class ZarsimFilesTest : public ::testing::Test {
