@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com_ptr.h"
 #include "sdk/IKExtract_Model.h"
+#include "sdk/IKElementRecord.h"
+#include "simulator/AggregateWalk.h"
 #include "simulator/AliasService.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
@@ -14,9 +17,6 @@
 #include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
-namespace {
-constexpr int kAliasNestedNumbering = 0x80;
-}  // namespace
 
 int RunNetlist(const CommandLine& line) {
     std::string element;
@@ -53,13 +53,10 @@ int RunNetlist(const CommandLine& line) {
         return Usage(error.what());
     }
     try {
-        // A nonlinear aggregate writes its nested aggregates in their own
-        // numbering, in which each declares its terminals: the simulator asks
-        // for that numbering through the element's "AliasFlags".
-        host::HostElementOptions options;
-        options.aliasFlags = kAliasNestedNumbering;
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep),
-                                      options);
+        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        host::ReturnNestedNumbering(instance.Model(), terminals);
         ComPtr<IKExtract_ModelEx> extract;
         if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx,
                                                     reinterpret_cast<void**>(extract.Put()))) ||
