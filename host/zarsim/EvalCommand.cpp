@@ -83,9 +83,6 @@ bool ParseOptions(const CommandLine& line, EvalOptions& options, std::string& pr
                 haveSamples = ParseSamples(value, options.samples, problem);
             } else if (arg == "--noise") {
                 options.noise = ParseNoiseFrequencies(value, options.noiseFrequencies, problem);
-                if (options.noise && options.noiseFrequencies.empty())
-                    std::fprintf(stderr, "zarsim: --noise names no frequency: the noise is given per time sample "
-                                         "only\n");
             } else if (value.size() == 1 && value[0] >= '0' && value[0] <= '3') {
                 options.order = value[0] - '0';
             } else {
@@ -215,6 +212,8 @@ int RunEval(const CommandLine& line) {
     EvalOptions options;
     std::string problem;
     if (!ParseOptions(line, options, problem)) return Usage(problem);
+    if (options.noise && options.noiseFrequencies.empty())
+        std::fprintf(stderr, "zarsim: --noise names no frequency: the noise is given per time sample only\n");
     try {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
