@@ -87,6 +87,10 @@ private:
     HRESULT FromDefinition(Out* out, HRESULT (IKParamDef::*get)(Out*), bool passResult);
     HRESULT BlockDimension(int* out, int (KVarDimBase::*dimension)() const);
     void CheckValid(const char* text) const;
+    // The assertions of the writes: the object owns its storage, and that
+    // storage is a block of reals.
+    void CheckOwnsData() const;
+    bool HasRealStorage() const;
     bool IsTextDefinition() const;
     void StoreText(std::u16string_view text);
 
