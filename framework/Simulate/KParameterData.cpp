@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Simulate/KParamArray.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "simframe/HostBinding.h"
@@ -330,11 +331,20 @@ void KParameterData::StoreText(std::u16string_view text) {
     m_text = m_ownText.get();
 }
 
-HRESULT KParameterData::SetDataModel(IKEnumParamData* list) {
+HRESULT KParameterData::SetDataModel(KParamArray* list) {
     CheckValid("Bad KParameterData Object");
     if (!KCHECK(zar_CheckType(m_ParamDef, IKParamDef::DataModel), "CF", kUnit)) return E_FAIL;
+    if (!KCHECK_TEXT(m_OwnsData, "m_OwnsData", "CF", kUnit)) return E_FAIL;
+    if (list != m_dataModel) FreeDataModel();
     m_dataModel = list;
     return S_OK;
+}
+
+void KParameterData::FreeDataModel() {
+    if (!m_dataModel) return;
+    m_dataModel->Clear();
+    delete m_dataModel;
+    m_dataModel = nullptr;
 }
 
 HRESULT KParameterData::SetReal(const KIndex& point, double value) {
@@ -421,6 +431,7 @@ void KParameterData::FreeData() {
     m_ownText.reset();
     m_text = nullptr;
     m_textCapacity = 0;
+    FreeDataModel();
 }
 
 bool KParameterData::zar_CheckType(IKParamDef* definition, int type) {
