@@ -146,27 +146,6 @@ private:
     int m_reads = 0;
 };
 
-// The host element of an instance with a data table.
-class KTableElement final : public IKElectModInterface {
-public:
-    HRESULT QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IKTabularData) return table.QueryInterface(iid, out);
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetName(const char16_t** name) override {
-        *name = u"T1";
-        return S_OK;
-    }
-    HRESULT Warning(const char16_t*) override { return S_OK; }
-    HRESULT Error(const char16_t*, bool) override { return S_OK; }
-    HRESULT IsDirty() override { return S_OK; }
-    HRESULT ShouldCache() override { return S_FALSE; }
-    KShiftingTable table;
-};
-
 struct Quoted {
     const char* text;
     const char* kind;  // "" for none
@@ -294,7 +273,9 @@ TEST_F(AssertionTextsTest, EachDocumentedTextIsReportedAsItStands) {
          }},
         {"dataCol<nDataCol", "CF", "model2",
          [&] {
-             KTableElement withTable;
+             KShiftingTable table;
+             HostElement withTable("T1", zar::test::QuietElementOptions());
+             withTable.SetTabularData(ComPtr<IKTabularData>(&table));
              KCheckedBranch model;
              model.Initialize(&sweep, &params, &withTable);
              KCmplxMatrix out;
