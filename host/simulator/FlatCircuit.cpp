@@ -149,9 +149,13 @@ std::string FlatCircuit::UnknownName(int index) const {
 
 std::vector<double> FlatCircuit::BranchVoltages(const CircuitLeaf& leaf, const double* x) {
     std::vector<double> v;
-    v.reserve(leaf.pairs.size());
-    for (const NodePair& p : leaf.pairs) v.push_back((p.a > 0 ? x[p.a - 1] : 0.0) - (p.b > 0 ? x[p.b - 1] : 0.0));
+    BranchVoltages(leaf, x, v);
     return v;
+}
+
+void FlatCircuit::BranchVoltages(const CircuitLeaf& leaf, const double* x, std::vector<double>& out) {
+    out.clear();
+    for (const NodePair& p : leaf.pairs) out.push_back((p.a > 0 ? x[p.a - 1] : 0.0) - (p.b > 0 ? x[p.b - 1] : 0.0));
 }
 
 std::string FlatCircuit::TakeModelMessages() {

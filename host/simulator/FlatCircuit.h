@@ -33,12 +33,15 @@
 
 namespace zar::host {
 
-// Whether a factorised circuit matrix is singular: an exactly vanishing
-// pivot (a loop of ideal sources gives one) or a condition estimate at the
-// limit of the arithmetic.
+// Whether a factorised circuit matrix is singular: a pivot that vanishes
+// (a loop of ideal sources gives an exact 0) or is not finite, or is below
+// 1e-20 of the largest (a cheap guard; a condition estimate costs several
+// solves).
 template <class LU>
 bool IsSingular(const LU& lu) {
-    return !(lu.rcond() > 1e-17) || (lu.matrixLU().diagonal().array() == 0.0).any();
+    if (lu.matrixLU().size() == 0) return false;
+    const auto pivots = lu.matrixLU().diagonal().cwiseAbs();
+    return !(pivots.minCoeff() > 1e-20 * pivots.maxCoeff()) || !pivots.allFinite();
 }
 
 // A node pair oriented from a to b; 0 is ground.
@@ -86,6 +89,7 @@ public:
 
     // The leaf's model-branch voltages read from node voltages x (x[n - 1] = V(n)).
     static std::vector<double> BranchVoltages(const CircuitLeaf& leaf, const double* x);
+    static void BranchVoltages(const CircuitLeaf& leaf, const double* x, std::vector<double>& out);
     static std::string Describe(const FlatLeaf& leaf) { return "component " + leaf.path; }
 
     // The model's own error messages since the last call, joined.

@@ -43,6 +43,7 @@ struct DcAnalysis::Attempt {
     Eigen::VectorXd F;
     Eigen::VectorXd magnitude;  // per row, the largest of its terms
     std::vector<Linearisation> leaves;
+    std::vector<std::vector<double>> voltages, at;  // per leaf: its branch voltages, where it was evaluated
     int iterations = 0;
     bool singular = false;
 };
@@ -58,12 +59,14 @@ DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, 
     m_size = circuit.Unknowns();
     for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
     AssembleLinear();
+    Condense();
 }
 
 void DcAnalysis::SetDrive(int terminal, double value) { m_drives.at(std::size_t(terminal - 1)).value = value; }
 
 void DcAnalysis::AssembleLinear() {
     FlatCircuit& c = m_circuit;
+    Eigen::MatrixXd& m_linear = m_full;
     m_linear = Eigen::MatrixXd::Zero(m_size, m_size);
     m_stampSources = Eigen::VectorXd::Zero(m_size);
     NodeSets sets(c.Nodes());
@@ -150,33 +153,72 @@ void DcAnalysis::AssembleLinear() {
         }
 }
 
+void DcAnalysis::Condense() {
+    const int nodes = m_circuit.Nodes();
+    for (int k = 0; k < m_size; ++k) {
+        const bool drive = std::find(m_driveIndex.begin(), m_driveIndex.end(), k) != m_driveIndex.end();
+        (k >= nodes && !drive && m_full(k, k) != 0.0 ? m_eliminated : m_kept).push_back(k);
+    }
+    const auto block = [&](const std::vector<int>& rows, const std::vector<int>& cols) {
+        Eigen::MatrixXd m(rows.size(), cols.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < cols.size(); ++j) m(Eigen::Index(i), Eigen::Index(j)) = m_full(rows[i], cols[j]);
+        return m;
+    };
+    if (!m_eliminated.empty()) {
+        m_eliminatedLu.compute(block(m_eliminated, m_eliminated));
+        if (IsSingular(m_eliminatedLu)) {
+            m_kept.insert(m_kept.end(), m_eliminated.begin(), m_eliminated.end());
+            std::sort(m_kept.begin(), m_kept.end());
+            m_eliminated.clear();
+        }
+    }
+    m_linear = block(m_kept, m_kept);
+    if (m_eliminated.empty()) return;
+    const Eigen::MatrixXd coupling = block(m_kept, m_eliminated).transpose();
+    const Eigen::MatrixXd transposed = m_eliminatedLu.transpose().solve(coupling);
+    m_sourceTransfer = transposed.transpose();
+    m_linear -= m_sourceTransfer * block(m_eliminated, m_kept);
+}
+
 Eigen::VectorXd DcAnalysis::Sources(double scale) const {
     Eigen::VectorXd b = m_stampSources;
     for (std::size_t t = 0; t < m_drives.size(); ++t) {
         if (m_drives[t].kind == DriveKind::Voltage) b[m_driveIndex[t]] = m_drives[t].value;
         if (m_drives[t].kind == DriveKind::Current) b[m_circuit.NodeIndex(int(t) + 1)] += m_drives[t].value;
     }
-    return scale * b;
+    Eigen::VectorXd kept(m_kept.size());
+    for (std::size_t i = 0; i < m_kept.size(); ++i) kept[Eigen::Index(i)] = b[m_kept[i]];
+    if (!m_eliminated.empty()) {
+        Eigen::VectorXd eliminated(m_eliminated.size());
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) eliminated[Eigen::Index(i)] = b[m_eliminated[i]];
+        kept -= m_sourceTransfer * eliminated;
+    }
+    return scale * kept;
 }
 
-bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a) {
+bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a) {
     FlatCircuit& c = m_circuit;
-    const Eigen::VectorXd b = Sources(scale);
     a.J = m_linear;
     a.F = m_linear * x - b;
     a.magnitude = b.cwiseAbs();
-    for (int i = 0; i < m_size; ++i)
-        for (int j = 0; j < m_size; ++j) a.magnitude[i] = std::max(a.magnitude[i], std::fabs(m_linear(i, j) * x[j]));
+    const Eigen::Index size = m_linear.rows();
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index j = 0; j < size; ++j) a.magnitude[i] = std::max(a.magnitude[i], std::fabs(m_linear(i, j) * x[j]));
     for (int n = 0; n < c.Nodes() && gstep > 0.0; ++n) {
         a.J(n, n) += gstep;
         a.F[n] += gstep * x[n];
     }
     a.leaves.resize(c.Leaves().size());
+    a.voltages.resize(c.Leaves().size());
+    a.at.resize(c.Leaves().size());
     for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
         const CircuitLeaf& l = c.Leaves()[k];
         if (l.role != LeafRole::Nonlinear) continue;
-        const std::vector<double> v = FlatCircuit::BranchVoltages(l, x.data());
-        std::vector<double> at = v;
+        std::vector<double>& v = a.voltages[k];
+        FlatCircuit::BranchVoltages(l, x.data(), v);
+        std::vector<double>& at = a.at[k];
+        at = v;
         for (std::size_t j = 0; guesses && j < at.size(); ++j)
             if (l.leaf.dcGuesses.size() > j && l.leaf.dcGuesses[j] != DBL_MAX) at[j] = l.leaf.dcGuesses[j];
         Linearisation& lin = a.leaves[k];
@@ -211,7 +253,7 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, double scale, doub
 
 bool DcAnalysis::Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const {
     const int nodes = m_circuit.Nodes();
-    for (int i = 0; i < m_size; ++i) {
+    for (Eigen::Index i = 0; i < x.size(); ++i) {
         // Node unknowns are voltages and node rows currents; the others the other way round.
         const double unknownTol = i < nodes ? m_options.vntol : m_options.abstol;
         const double rowTol = i < nodes ? m_options.abstol : m_options.vntol;
@@ -250,7 +292,8 @@ double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx
 }
 
 bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a) {
-    if (!Load(x, guesses, scale, gstep, a)) return false;
+    const Eigen::VectorXd sources = Sources(scale);
+    if (!Load(x, guesses, sources, gstep, a)) return false;
     double norm = a.F.squaredNorm();
     Eigen::PartialPivLU<Eigen::MatrixXd> lu;
     for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
@@ -272,7 +315,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         Eigen::VectorXd next;
         for (int halving = 0;; ++halving) {
             next = x + alpha * dx;
-            const bool finite = Load(next, false, scale, gstep, a);
+            const bool finite = Load(next, false, sources, gstep, a);
             if (finite && (guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
             alpha *= 0.5;
@@ -285,7 +328,8 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
 }
 
 DcSolution DcAnalysis::Solve(const DcSolution* start) {
-    const Eigen::VectorXd from = start ? start->x : Eigen::VectorXd::Zero(m_size);
+    Eigen::VectorXd from = Eigen::VectorXd::Zero(Eigen::Index(m_kept.size()));
+    for (std::size_t i = 0; start && i < m_kept.size(); ++i) from[Eigen::Index(i)] = start->x[m_kept[i]];
     const bool guesses = !start;
     DcSolution solution;
     Attempt plain;
@@ -314,7 +358,7 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     }
     if (!done) {
         Attempt stepping;
-        x = Eigen::VectorXd::Zero(m_size);
+        x = Eigen::VectorXd::Zero(from.size());
         done = Newton(x, false, 0.0, 0.0, stepping);
         for (double scale = 0.0, step = 0.1; done && scale < 1.0;) {
             const double target = std::min(1.0, scale + step);
@@ -344,7 +388,20 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
                                (residual.size() ? Number(residual[worst]) : std::string("?")) + unit + ", is at " +
                                UnknownName(worst));
     }
-    solution.x = x;
+    // The eliminated branch currents follow from the others.
+    solution.x = Eigen::VectorXd::Zero(m_size);
+    for (std::size_t i = 0; i < m_kept.size(); ++i) solution.x[m_kept[i]] = x[Eigen::Index(i)];
+    if (!m_eliminated.empty()) {
+        Eigen::VectorXd rhs(m_eliminated.size());
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) {
+            const int k = m_eliminated[i];
+            rhs[Eigen::Index(i)] = m_stampSources[k];
+            for (int j : m_kept) rhs[Eigen::Index(i)] -= m_full(k, j) * solution.x[j];
+        }
+        const Eigen::VectorXd currents = m_eliminatedLu.solve(rhs);
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) solution.x[m_eliminated[i]] = currents[Eigen::Index(i)];
+    }
+    x = solution.x;
     for (int t = 1; t <= m_circuit.Terminals(); ++t) {
         const TerminalDrive& d = m_drives[std::size_t(t - 1)];
         solution.terminalVoltages.push_back(x[m_circuit.NodeIndex(t)]);
@@ -363,7 +420,8 @@ std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solu
     return voltages;
 }
 
-std::string DcAnalysis::UnknownName(int index) const {
+std::string DcAnalysis::UnknownName(int reduced) const {
+    const int index = m_kept[std::size_t(reduced)];
     for (std::size_t t = 0; t < m_driveIndex.size(); ++t)
         if (m_driveIndex[t] == index) return "the current of the source at terminal " + std::to_string(t + 1);
     return m_circuit.UnknownName(index);

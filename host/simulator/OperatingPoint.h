@@ -88,11 +88,12 @@ public:
 private:
     struct Attempt;
     void AssembleLinear();
-    void FindGminNodes();
+    void Condense();
+    // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;
     // Jacobian and residual at x (nonlinear leaves at their DC guesses when
     // guesses is set); false when a residual is not finite.
-    bool Load(const Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
+    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a);
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
     double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
@@ -104,8 +105,16 @@ private:
     DcOptions m_options;
     int m_size = 0;                // unknowns
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
-    Eigen::MatrixXd m_linear;       // the linear part, gmin ties included
+    Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
+    // The branch currents of elements with an impedance are eliminated once
+    // (their equations are linear): the Newton system holds the unknowns
+    // m_kept (the nodes first), m_linear = A_KK - A_KE inverse(A_EE) A_EK.
+    std::vector<int> m_kept;
+    std::vector<int> m_eliminated;
+    Eigen::MatrixXd m_linear;
+    Eigen::MatrixXd m_sourceTransfer;  // A_KE inverse(A_EE)
+    Eigen::PartialPivLU<Eigen::MatrixXd> m_eliminatedLu;
     std::vector<int> m_gminNodes;
 };
 
