@@ -2,7 +2,6 @@
 // driven against ground, or a sweep and a family of sweeps of one terminal's
 // drive, written as CSV and plotted.
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -11,7 +10,9 @@
 #include "simulator/OperatingPoint.h"
 #include "simulator/OperatingPointReport.h"
 #include "zarsim/BiasOptions.h"
+#include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
+#include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
 namespace {
@@ -96,9 +97,8 @@ struct Row {
     host::DcSolution solution;
 };
 
-void WriteCsv(const std::string& path, const DcCommandOptions& options, const host::DcAnalysis& dc,
+void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::DcAnalysis& dc,
               const std::vector<Row>& rows) {
-    std::ofstream out(path);
     const auto& drives = dc.Drives();
     const int terminals = static_cast<int>(drives.size());
     const auto label = [&](const TerminalSweep& s, const char* role) {
@@ -118,8 +118,6 @@ void WriteCsv(const std::string& path, const DcCommandOptions& options, const ho
         for (double i : r.solution.terminalCurrents) out << ',' << i;
         out << ',' << r.solution.iterations << '\n';
     }
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 void Plot(const std::string& csv, const DcCommandOptions& options, const host::DcAnalysis& dc,
@@ -192,6 +190,14 @@ int RunDc(const CommandLine& line) {
     std::string problem;
     if (!ParseOptions(line, options, problem)) return Usage(problem);
     try {
+        std::vector<std::pair<std::string, std::string>> files;
+        if (!options.csv.empty()) files.emplace_back("--csv", options.csv);
+        if (!options.plot.empty()) files.emplace_back("--plot", options.plot);
+        host::CheckOutputFiles(files);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
         int terminals = 0;
         instance.Record()->GetNumbNodes(&terminals);
@@ -220,7 +226,7 @@ int RunDc(const CommandLine& line) {
         if (!options.sweep) {
             if (!options.csv.empty()) return Usage("--csv needs a --sweep");
             PrintPoint(dc, dc.Solve());
-            return 0;
+            return kExitDone;
         }
         std::vector<Row> rows;
         const bool all = RunSweep(dc, options, rows);
@@ -240,15 +246,25 @@ int RunDc(const CommandLine& line) {
         std::string csv = options.csv;
         std::optional<std::string> temporary;
         if (csv.empty() && !options.plot.empty()) temporary = csv = options.plot + ".csv";
-        if (!csv.empty() && !rows.empty()) WriteCsv(csv, options, dc, rows);
-        if (!options.plot.empty() && !rows.empty()) Plot(csv, options, dc, rows);
+        if (!csv.empty() && !rows.empty() &&
+            !WriteResultFile(csv, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); }))
+            return kExitOutput;
+        if (!options.plot.empty() && !rows.empty()) {
+            try {
+                Plot(csv, options, dc, rows);
+            } catch (const std::runtime_error& error) {
+                if (temporary) std::remove(temporary->c_str());
+                std::fprintf(stderr, "zarsim: %s\n", error.what());
+                return kExitOutput;
+            }
+        }
         if (temporary) std::remove(temporary->c_str());
         if (!options.csv.empty()) std::printf("wrote %s\n", options.csv.c_str());
         if (!options.plot.empty()) std::printf("wrote %s\n", options.plot.c_str());
-        return all ? 0 : 1;
+        return all ? kExitDone : kExitFailed;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
 }
 

@@ -2,7 +2,6 @@
 // operating point, with a Touchstone file whose two-ports carry a noise block.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -12,7 +11,9 @@
 #include "simulator/SmallSignalAnalysis.h"
 #include "simulator/TouchstoneWriter.h"
 #include "zarsim/BiasOptions.h"
+#include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
+#include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
 namespace {
@@ -116,6 +117,7 @@ int RunSp(const CommandLine& line) {
     if (!ParseOptions(line, options, problem)) return Usage(problem);
     std::vector<double> frequencies{0.0};  // sweep point 0 is the operating point's
     try {
+        if (!options.touchstone.empty()) host::CheckOutputFiles({{"--touchstone", options.touchstone}});
         const auto swept = host::Sweep::ParseFrequencies(options.frequencies);
         frequencies.insert(frequencies.end(), swept.begin(), swept.end());
     } catch (const std::invalid_argument& error) {
@@ -171,12 +173,12 @@ int RunSp(const CommandLine& line) {
             PrintPoint(points.back(), options.noise, options.z0);
         }
         if (!options.touchstone.empty()) {
-            std::ofstream out(options.touchstone);
             std::string comment = "zarsim sp " + options.element + " at " + bias;
             if (!shells.empty()) comment += "; shells left open: " + shells;
-            host::TouchstoneWriter writer(out, static_cast<int>(options.ports.size()), options.z0, comment);
-            for (const auto& p : points) writer.Write(p.frequency, p.s);
-            if (options.noise && options.ports.size() == 2)
+            const bool written = WriteResultFile(options.touchstone, [&](std::ostream& out) {
+                host::TouchstoneWriter writer(out, static_cast<int>(options.ports.size()), options.z0, comment);
+                for (const auto& p : points) writer.Write(p.frequency, p.s);
+                if (!options.noise || options.ports.size() != 2) return;
                 for (const auto& p : points) {
                     if (p.noise.size() == 0) continue;
                     try {
@@ -185,15 +187,15 @@ int RunSp(const CommandLine& line) {
                         // Printed above; a frequency without noise parameters has no noise line.
                     }
                 }
-            out.close();
-            if (!out) throw std::runtime_error("cannot write " + options.touchstone);
+            });
+            if (!written) return kExitOutput;
             std::printf("wrote %s\n", options.touchstone.c_str());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace zar::zarsim
