@@ -2,9 +2,16 @@
 // static object of this one unit, so the order in which the simulator sees
 // the elements (a hidden core before the visible element that uses it) does
 // not depend on the linker. The elements join as their models are written.
+#include "DUVUVAV602/KDUVUVAV602_VA.h"
 #include "GaN_interconnect/K_GaN_interconnect_VA.h"
+#include "Orlek_GNW9A_V03/KOrlek_GNW9A_V03.h"
+#include "Orlek_RFHFET303/KOrlek_RFHFET303_VA.h"
+#include "Orlek_TRQ9A/KOrlek_TRQ9A.h"
+#include "Orlek_TRQ9B/KOrlek_TRQ9B_SDD.h"
+#include "VEZUVOR010/KVEZUVOR010_VA.h"
 #include "VADaziz/KVADaziz_VA.h"
 #include "VADaziz/K_VADaziz_VA.h"
+#include "ldiode/Kldiode_VA.h"
 #include "parcap/Kparcap_VA.h"
 #include "restemp/K_restemp_VA.h"
 #include "restemp/Krestemp_VA.h"
@@ -19,6 +26,16 @@ namespace {
 constexpr const char16_t* kSymbol = u"daru@vuvedoz.idu";
 constexpr const char16_t* kCoreDescription = u"Describe the element";
 constexpr const char16_t* kVaDescription = u"Verilog-A translation";
+// The symbol of the LDMOS models and of the composite GaN transistor.
+constexpr const char16_t* kLdmosSymbol = u"Orlek_rfldmos_3e2t@Orlek_Ampvault.syf";
+
+// The transistor parameter cards, each on one general transistor model.
+KConcreteEleRecord<KOrlek_TRQ9A> g_TRQ9A(5, 11, 6, u"user\\lumped\\Orlek_TRQ9A", kSymbol, kCoreDescription, u"ZAR", 1,
+                                        0x804, 0, 1);
+KConcreteEleRecord<KOrlek_TRQ9B_SDD> g_TRQ9B(5, 16, 6, u"user\\lumped\\Orlek_TRQ9B", u"Orlek_rfldmos_3e2t",
+                                            kVaDescription, u"ZAR", 2, 0x804, 0, 1);
+KConcreteEleRecord<KOrlek_GNW9A_V03> g_GNW9A(5, 7, 6, u"user\\lumped\\Orlek_GNW9A_V03", kSymbol, kCoreDescription,
+                                            u"ZAR", 1, 0x804, 0, 1);
 
 KConcreteEleRecord<K_GaN_interconnect_VA> g_GaNInterconnectCore(14, 30, 6, u"user\\lumped\\_GaN_interconnect_VA", kSymbol,
                                                           kCoreDescription, u"ZAR", 1, 0x4000, 0, 0);
@@ -28,6 +45,14 @@ KConcreteEleRecord<K_VADaziz_VA> g_VADazizCore(18, 131, 6, u"user\\lumped\\_VADa
                                                u"ZAR", 1, 0x4000, 0, 0);
 KConcreteEleRecord<KVADaziz_VA> g_VADaziz(5, 156, 6, u"user\\lumped\\VA:VADaziz", kSymbol, kVaDescription, u"ZAR", 1,
                                           0x20804, 9, 1);
+// The diode that only the APLAC engine evaluates: a shell here.
+KConcreteEleRecord<Kldiode_VA> g_ldiode(3, 17, 6, u"user\\lumped\\VA:ldiode", kSymbol, kVaDescription, u"ZAR", 1,
+                                        0x20804, 0, 1);
+// The composite GaN transistors.
+KConcreteEleRecord<KOrlek_RFHFET303_VA> g_RFHFET303(5, 115, 6, u"user\\lumped\\Orlek_RFHFET303", kLdmosSymbol,
+                                                    kVaDescription, u"ZAR", 2, 0x804, 36, 1);
+KConcreteEleRecord<KOrlek_RFHFET303en_VA> g_RFHFET303en(6, 115, 6, u"user\\lumped\\Orlek_RFHFET303en", kSymbol,
+                                                        kVaDescription, u"ZAR", 2, 0x804, 40, 1);
 KConcreteEleRecord<Kparcap_VA> g_parcap(2, 3, 3, u"user\\lumped\\VA:parcap", kSymbol, kVaDescription, u"ZAR", 1, 0x804,
                                         0, 0);
 KConcreteEleRecord<K_restemp_VA> g_restempCore(4, 7, 6, u"user\\lumped\\_restemp_VA", kSymbol, kCoreDescription,
@@ -42,4 +67,9 @@ KConcreteEleRecord<K_self_heating_ext_VA> g_selfHeatingCore(6, 10, 6, u"user\\lu
                                                             kCoreDescription, u"ZAR", 1, 0x4000, 0, 0);
 KConcreteEleRecord<Kself_heating_ext_VA> g_selfHeating(2, 18, 6, u"user\\lumped\\VA:self_heating_ext", kSymbol,
                                                        kVaDescription, u"ZAR", 1, 0x20804, 3, 1);
+// The LDMOS transistor models that only the APLAC engine evaluates: shells here.
+KConcreteEleRecord<KVEZUVOR010_VA> g_VEZUVOR010(5, 144, 6, u"user\\lumped\\VEZUVOR010", kLdmosSymbol, kVaDescription,
+                                                u"ZAR", 2, 0x20804, 0, 1);
+KConcreteEleRecord<KDUVUVAV602_VA> g_DUVUVAV602(5, 184, 6, u"user\\lumped\\DUVUVAV602", kLdmosSymbol, kVaDescription,
+                                                u"ZAR", 2, 0x20804, 0, 1);
 }  // namespace
