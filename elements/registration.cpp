@@ -2,6 +2,7 @@
 // static object of this one unit, so the order in which the simulator sees
 // the elements (a hidden core before the visible element that uses it) does
 // not depend on the linker. The elements join as their models are written.
+#include "GaN_interconnect/KGaN_interconnect_VA.h"
 #include "GaN_interconnect/K_GaN_interconnect_VA.h"
 #include "VADaziz/KVADaziz_VA.h"
 #include "VADaziz/K_VADaziz_VA.h"
@@ -20,8 +21,12 @@ constexpr const char16_t* kSymbol = u"daru@vuvedoz.idu";
 constexpr const char16_t* kCoreDescription = u"Describe the element";
 constexpr const char16_t* kVaDescription = u"Verilog-A translation";
 
-KConcreteEleRecord<K_GaN_interconnect_VA> g_GaNInterconnectCore(14, 30, 6, u"user\\lumped\\_GaN_interconnect_VA", kSymbol,
-                                                          kCoreDescription, u"ZAR", 1, 0x4000, 0, 0);
+// The GaN interconnect: the hidden seven-branch core, then the visible
+// element of gyrators around it.
+KConcreteEleRecord<K_GaN_interconnect_VA> g_GaNInterconnectCore(14, 30, 6, u"user\\lumped\\_GaN_interconnect_VA",
+                                                                kSymbol, kCoreDescription, u"ZAR", 1, 0x4000, 0, 0);
+KConcreteEleRecord<KGaN_interconnect_VA> g_GaNInterconnect(7, 31, 6, u"user\\lumped\\VA:GaN_interconnect", kSymbol,
+                                                           kVaDescription, u"ZAR", 1, 0x804, 7, 1);
 // The GaN core: the hidden nine-branch core, then the visible element that
 // places it.
 KConcreteEleRecord<K_VADaziz_VA> g_VADazizCore(18, 131, 6, u"user\\lumped\\_VADaziz_VA", kSymbol, kCoreDescription,
