@@ -135,14 +135,9 @@ const char16_t* GaNInterconnectDomainFault(const P& p) {
     if (p.MULT == 0) return u"MULT";
     const auto [WD, WS, dSG] = WidthsOf(p);
     if (!(WD > 0)) return u"WD";
+    // WS > 0 means PD - PG > 2 LGS + WG, and WD > 0 gives PD - dSG > 0: the
+    // distances of the pair sums and dSG are then positive for every k.
     if (!(WS > 0)) return u"WS";
-    if (!(dSG > 0)) return u"dSG";
-    // The pair sums grow with k: their smallest distances are those of k = 1.
-    if (1 <= p.NDF - 1) {
-        if (!(p.PD - p.PG > 0)) return u"PD-PG";
-        if (!(p.PD - p.PG / 2 > 0)) return u"PD-PG/2";
-        if (!(p.PD - dSG > 0)) return u"PD-dSG";
-    }
     if (!(p.NDF * p.PD - dSG > 0)) return u"NDF*PD-dSG";
     return nullptr;
 }

@@ -150,10 +150,9 @@ GaNInterconnectPartials GaNInterconnectPartialsOf(const GaNInterconnectParameter
                                                   const GaNInterconnectResistances<double>& R, const double* V);
 
 // Why the outputs are not finite (or not physical) for these values: "MULT"
-// for MULT = 0, "WD" or "WS" for a finger width, or the conductor distance
-// ("dSG", "PD-PG", "PD-PG/2", "PD-dSG", "NDF*PD-dSG") that is zero or
-// negative where the equations use it; null when the values are in the
-// equations' domain.
+// for MULT = 0, "WD" or "WS" for a finger width that is zero or negative, or
+// "NDF*PD-dSG", the one conductor distance that positive widths leave free;
+// null when the values are in the equations' domain.
 const char16_t* GaNInterconnectDomainFault(const GaNInterconnectParameters& p);
 
 struct KGaNInterconnectEquations {
