@@ -56,4 +56,9 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
 // control branches) where the aggregate has them.
 void SetReportTarget(IKElectModel* aggregate, IKElementRecord* record);
 
+// Returns the nested aggregates of a nonlinear aggregate to their own
+// numbering, in which each declares its terminals 1..n when it writes itself
+// as a netlist (mapping them first where nobody has). Nothing for other models.
+void ReturnNestedNumbering(IKElectModel* model, int terminals);
+
 }  // namespace zar::host

@@ -49,8 +49,8 @@ int RunList(const CommandLine& line) {
                     info.name.c_str(), info.numbNodes, info.numbParams, info.modelType, info.flags,
                     info.branchNames.empty() ? "-" : Join(info.branchNames, ",").c_str());
     }
-    std::printf("%zu element(s)\n", records.size());
-    return 0;
+    std::printf("%zu element(s) from %zu plug-in module(s) and the simulator\n", records.size(), line.pluginModules);
+    return kExitDone;
 }
 
 int RunShow(const CommandLine& line) {
@@ -59,7 +59,7 @@ int RunShow(const CommandLine& line) {
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
     if (!record) {
         std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
-        return 1;
+        return kExitFailed;
     }
     // Settings are checked before anything is shown. The values are shown
     // when settings are given or the element synthesizes switches.
@@ -73,7 +73,7 @@ int RunShow(const CommandLine& line) {
         if (settings.empty() && !synthesized) values.reset();
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
     const RecordInfo info = host::DescribeRecord(record);
     std::printf("name         %s\npath         %s\nsymbol       %s\ndescription  %s\nvendor       %s\n",
@@ -105,7 +105,7 @@ int RunShow(const CommandLine& line) {
                         host::ParameterValueText(values->At(i)).c_str());
         }
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace zar::zarsim
