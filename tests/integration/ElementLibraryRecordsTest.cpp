@@ -9,10 +9,8 @@
 
 #include "ele_fact/ElementRegistry.h"
 #include "sdk/IKElementRecord.h"
-#include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "support/ElementLibrary.h"
-#include "support/HostCapture.h"
 
 namespace {
 
@@ -31,16 +29,24 @@ std::vector<ParamInfo> Rows(std::vector<ParamInfo> head, int unit, const char* d
     return head;
 }
 
+RecordInfo Record(const char* name, const char* path, const char* symbol, const char* description, int nodes,
+                  int modelType, int recordCode, unsigned flags) {
+    RecordInfo r;
+    r.name = name;
+    r.path = path;
+    r.symbol = symbol;
+    r.description = description;
+    r.vendor = "ZAR";
+    r.numbNodes = nodes;
+    r.modelType = modelType;
+    r.recordCode = recordCode;
+    r.flags = flags;
+    return r;
+}
+
 std::vector<RecordInfo> ExpectedRecords() {
-    RecordInfo orlek;
-    orlek.name = "INDQ_Orlek";
-    orlek.path = "Orlek_Ampvault\\INDQ_Orlek";
-    orlek.symbol = "daru@vuvedoz.idu";
-    orlek.description = "Inductor Q Model for Orlek LDMOS";
-    orlek.numbNodes = 2;
-    orlek.modelType = 3;
-    orlek.recordCode = 1;
-    orlek.flags = 0x800;
+    RecordInfo orlek = Record("INDQ_Orlek", "Orlek_Ampvault\\INDQ_Orlek", "daru@vuvedoz.idu",
+                              "Inductor Q Model for Orlek LDMOS", 2, 3, 1, 0x800);
     orlek.params = Rows({Id("X")}, 15, "", {{"L", "1e-9"}, {"Q", "10"}, {"F", "1e9"}, {"Rdc", "1"}});
 
     RecordInfo tamsel = orlek;
@@ -56,17 +62,10 @@ std::vector<RecordInfo> ExpectedRecords() {
     const std::vector<std::pair<const char*, const char*>> sddRows = {
         {"KO", "1.060"},     {"KPINV", "15e-3"}, {"TR", "25"},         {"VFB", "-1.316"},
         {"PHIB", "1.843"},   {"PARASAT", "0"},   {"PNCOR", "250e-3"}, {"VDIMAX", "7"}};
-    RecordInfo core;
-    core.name = "_Vosk_SDD5P1";
-    core.path = "user\\lumped\\_Vosk_SDD5P1";
-    core.symbol = "daru@vuvedoz.idu";
-    core.description = "Describe the element";
-    core.numbNodes = 10;
-    core.modelType = 6;
-    core.recordCode = 3;
-    core.flags = 0;
     std::vector<std::pair<const char*, const char*>> coreRows = sddRows;
     for (auto& row : coreRows) row.second = "0";
+    RecordInfo core = Record("_Vosk_SDD5P1", "user\\lumped\\_Vosk_SDD5P1", "daru@vuvedoz.idu", "Describe the element",
+                             10, 6, 3, 0);
     core.params = Rows({}, 15, "Description", coreRows);
 
     RecordInfo sdd = core;
@@ -80,23 +79,15 @@ std::vector<RecordInfo> ExpectedRecords() {
     sdd.params = Rows({Id("SDD")}, 15, "Description", sddRows);
 
     std::vector<RecordInfo> records = {orlek, tamsel, core, sdd};
-    for (RecordInfo& r : records) {
-        r.vendor = "ZAR";
-        r.numbParams = static_cast<int>(r.params.size());
-    }
+    for (RecordInfo& r : records) r.numbParams = static_cast<int>(r.params.size());
     return records;
 }
 
-class ElementLibraryRecordsTest : public zar::test::HostCaptureTest {
+class ElementLibraryRecordsTest : public zar::test::ElementLibraryTest {
 protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(zar::test::ElementLibraryPath());
-    }
     static IKElementRecord* Find(const std::string& name) {
         return ElementRegistry::Instance().Find(std::u16string(name.begin(), name.end()).c_str());
     }
-    zar::host::PluginSet plugins;
 };
 
 TEST_F(ElementLibraryRecordsTest, EveryRecordValueAndParameterRow) {

@@ -20,11 +20,9 @@
 #include "simulator/HostElement.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/PluginSet.h"
 #include "simulator/Sweep.h"
 #include "support/ElementLibrary.h"
 #include "support/FakeParameters.h"
-#include "support/HostCapture.h"
 #include "support/NgspiceAc.h"
 #include "support/QuietElement.h"
 
@@ -61,14 +59,7 @@ std::vector<Complex> Impedances(const std::vector<std::string>& settings, const 
     return z;
 }
 
-class InductorQModelsTest : public zar::test::HostCaptureTest {
-protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(zar::test::ElementLibraryPath());
-    }
-    zar::host::PluginSet plugins;
-};
+using InductorQModelsTest = zar::test::ElementLibraryTest;
 
 // The component values of one sweep point, in the order the components were built.
 struct Component {

@@ -22,11 +22,9 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/PluginSet.h"
 #include "simulator/Sweep.h"
 #include "support/ElementLibrary.h"
 #include "support/FakeParameters.h"
-#include "support/HostCapture.h"
 #include "support/QuietElement.h"
 
 namespace {
@@ -85,18 +83,13 @@ std::vector<Inputs> Points() {
     return points;
 }
 
-class SDDElementTest : public zar::test::HostCaptureTest {
+class SDDElementTest : public zar::test::ElementLibraryTest {
 protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(zar::test::ElementLibraryPath());
-    }
     static PlacedInstance Place(const char* element, const std::vector<std::string>& settings,
                                 std::vector<double> frequencies = {0.0}) {
         return PlacedInstance(element, PlacedInstance::ParseSettings(settings), std::move(frequencies),
                               zar::test::QuietElementOptions());
     }
-    zar::host::PluginSet plugins;
 };
 
 // Every order through the host, all points as time samples of one request.
