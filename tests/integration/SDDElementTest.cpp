@@ -121,6 +121,23 @@ TEST_F(SDDElementTest, CoreDerivativesEqualBoostsThroughTheHost) {
     }
 }
 
+// Boost's power has no derivatives at 0 (NaN); the core's derivatives at
+// all-zero inputs are those just beside them.
+TEST_F(SDDElementTest, CoreDerivativesAtZeroAreTheLimitOfBoosts) {
+    for (const Store& p : kParameterSets) {
+        PlacedInstance instance = Place("_Vosk_SDD5P1", Settings(p));
+        NonlinearEvaluator evaluator(instance.Model(), instance.Record());
+        const auto current = evaluator.Evaluate(0, {{0, 0, 0, 0, 0}}, 3)[0].current;
+        EXPECT_EQ(current.values[0], 0.0);
+        for (int j = 0; j < 5; ++j) {
+            const std::array<double, 4> beside = BoostDerivatives(p, {1e-9, 1e-9, 1e-9, 1e-9, 1e-9}, j);
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_NEAR(current.derivatives[k - 1][j][0], beside[k], 1e-6 * std::max(1.0, std::fabs(beside[k])))
+                    << "input " << j + 1 << " order " << k;
+        }
+    }
+}
+
 TEST_F(SDDElementTest, ElementPlacesSamplersCoreAndSource) {
     PlacedInstance instance = Place("Vosk_SDD5P1", {});
     const auto flat = zar::host::FlattenAggregate(instance.Model(), 10);
