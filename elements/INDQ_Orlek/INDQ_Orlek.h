@@ -11,8 +11,9 @@
 // and ends on the chain (3, 2, 1, 6).
 //
 // The values are taken as entered and checked by nobody: Q = 0 or F = 0
-// makes ladder values non-finite, which the simulator refuses; Rdc at or
-// above w0 L / Q makes the ladder values zero or negative.
+// makes ladder values non-finite, which the simulator refuses; Rdc above
+// w0 L / Q makes the ladder values negative, and Rdc equal to it makes them
+// zero, ideal shorts that have no admittance of their own.
 #include "Simulate/KAgregateModel.h"
 
 class INDQ_Orlek : public KAgregateModel {

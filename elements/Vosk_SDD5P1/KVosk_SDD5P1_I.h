@@ -45,7 +45,8 @@ T KNL5BranchIT_KVosk_SDD5P1_I<Imp, T>::Evaluate(T /*x1*/, T x2, T x3, T x4, T x5
     const T u = (sqrt(G1 * s1 + p.KO * p.KO * 0.25) - p.KO * 0.5) / G1;
     const T H = SmoothMax(Square(u) - D - C, 0.04);
     const T J = PNormMin(p.PNCOR * x5, p.VDIMAX, 2) + (C + p.PARASAT * H);
-    // M: the smaller of x3 and J, smoothed; 0/0 at x3 = J = 0 gives its limit 0.
+    // M: the smaller of x3 and J, smoothed. Where the norm is 0 (x3 = J = 0)
+    // the quotient is 0/0; M takes its limit 0, with derivatives 0.
     const T norm = sqrt(Square(x3) + Square(J));
     const T M = sdd::ValueOf(norm) == 0.0 ? T(0.0) : (x3 * J) / norm;
     // Values decide; the result carries the derivatives of the alternative taken.
