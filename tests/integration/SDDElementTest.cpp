@@ -19,8 +19,10 @@
 #include "Vosk_SDD5P1/KVosk_SDD5P1_I.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/HostElement.h"
+#include "simulator/FlatCircuit.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/NonlinearEvaluator.h"
+#include "simulator/OperatingPoint.h"
 #include "simulator/PlacedInstance.h"
 #include "simulator/Sweep.h"
 #include "support/ElementLibrary.h"
@@ -253,6 +255,39 @@ TEST_F(SDDElementTest, OutputPortCarriesTheCoreCurrent) {
     for (const auto& point : points)
         for (int j = 0; j < 10; ++j)
             EXPECT_NEAR(std::abs(point.y(0, j) - row1[j]), 0.0, 1e-6) << "f=" << point.frequency << " node " << j + 1;
+}
+
+// At the DC operating point the open output port carries the core's
+// current as a voltage: V(1) - V(2) = I(vds1, vbs1, vds, vfinal), whatever
+// the reference of port 1 and the voltage of the core's own node 11.
+TEST_F(SDDElementTest, OpenOutputPortCarriesTheCoreCurrentAtDC) {
+    using zar::host::DriveKind;
+    using zar::host::TerminalDrive;
+    struct Bias {
+        double reference;           // terminal 2
+        std::array<double, 4> ports;  // vds1, vbs1, vds, vfinal across terminals 3-4, 5-6, 7-8, 9-10
+    };
+    const Bias biases[] = {{0, {2, 1, 0, 5}}, {0.7, {2, 10, 0, 5}}, {-1.2, {3, -1, 0, 4}}, {0, {0, 0, 0, 0}},
+                           {2.5, {1.5, -0.4, 0.7, 6}}};
+    for (const Store& p : kParameterSets) {
+        for (const Bias& b : biases) {
+            std::vector<TerminalDrive> drives = {{DriveKind::Open, 0.0}, {DriveKind::Voltage, b.reference}};
+            // The lower terminal of each input port at 0.3 V, the upper one the port's voltage above it.
+            for (double v : b.ports) {
+                drives.push_back({DriveKind::Voltage, 0.3 + v});
+                drives.push_back({DriveKind::Voltage, 0.3});
+            }
+            PlacedInstance instance = Place("Vosk_SDD5P1", Settings(p));
+            zar::host::FlatCircuit circuit(instance, false);
+            zar::host::DcAnalysis dc(circuit, drives);
+            const zar::host::DcSolution solution = dc.Solve();
+            const double expected = Current(p, Inputs{0, b.ports[0], b.ports[1], b.ports[2], b.ports[3]});
+            const double output = solution.terminalVoltages[0] - solution.terminalVoltages[1];
+            EXPECT_NEAR(output, expected, 1e-12 * std::max(1.0, std::fabs(expected)))
+                << b.reference << " " << b.ports[0] << " " << b.ports[3];
+            EXPECT_EQ(solution.terminalCurrents[0], 0.0);
+        }
+    }
 }
 
 }  // namespace
