@@ -112,10 +112,10 @@ TEST_F(SDDElementTest, CoreDerivativesEqualBoostsThroughTheHost) {
             for (std::size_t t = 0; t < points.size(); ++t) {
                 for (int j = 0; j < 5; ++j) {
                     const std::array<double, 4> boost = BoostDerivatives(p, points[t], j);
-                    const double scale = std::max(1.0, std::fabs(boost[0]));
-                    EXPECT_NEAR(current.values[t], boost[0], 1e-14 * scale) << t;
+                    const auto scale = [&](int k) { return std::max(1.0, std::fabs(boost[k])); };
+                    EXPECT_NEAR(current.values[t], boost[0], 1e-14 * scale(0)) << t;
                     for (int k = 1; k <= order; ++k)
-                        EXPECT_NEAR(current.derivatives[k - 1][j][t], boost[k], 1e-11 * std::max(1.0, std::fabs(boost[k])))
+                        EXPECT_NEAR(current.derivatives[k - 1][j][t], boost[k], 1e-11 * scale(k))
                             << "sample " << t << " input " << j + 1 << " order " << k;
                 }
             }
