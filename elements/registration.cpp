@@ -4,6 +4,8 @@
 // not depend on the linker. The elements join as their models are written.
 #include "GaN_interconnect/KGaN_interconnect_VA.h"
 #include "GaN_interconnect/K_GaN_interconnect_VA.h"
+#include "INDQ_Orlek/INDQ_Orlek.h"
+#include "INDQ_Tamsel/KINDQ_Tamsel.h"
 #include "VADaziz/KVADaziz_VA.h"
 #include "VADaziz/K_VADaziz_VA.h"
 #include "parcap/Kparcap_VA.h"
@@ -13,9 +15,16 @@
 #include "sclimr/Ksclimr_VA.h"
 #include "self_heating_ext/K_self_heating_ext_VA.h"
 #include "self_heating_ext/Kself_heating_ext_VA.h"
+#include "Vosk_SDD5P1/KVosk_SDD5P1.h"
+#include "Vosk_SDD5P1/KVosk_SDD5P1_I.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
+KConcreteEleRecord<INDQ_Orlek> g_indqOrlek(2, 5, 3, u"Orlek_Ampvault\\INDQ_Orlek", u"daru@vuvedoz.idu",
+                                           u"Inductor Q Model for Orlek LDMOS", u"ZAR", 1, 0x800, 0, 0);
+KConcreteEleRecord<KINDQ_Tamsel> g_indqTamsel(2, 5, 3, u"Orlek_Ampvault\\INDQ_Tamsel", u"daru@vuvedoz.idu",
+                                              u"Inductor Q Model for Tamsel LDMOS", u"ZAR", 1, 0x800, 0, 0);
+
 // The Verilog-A translations: a hidden core (flag 0x4000), then its visible wrapper.
 constexpr const char16_t* kSymbol = u"daru@vuvedoz.idu";
 constexpr const char16_t* kCoreDescription = u"Describe the element";
@@ -47,4 +56,8 @@ KConcreteEleRecord<K_self_heating_ext_VA> g_selfHeatingCore(6, 10, 6, u"user\\lu
                                                             kCoreDescription, u"ZAR", 1, 0x4000, 0, 0);
 KConcreteEleRecord<Kself_heating_ext_VA> g_selfHeating(2, 18, 6, u"user\\lumped\\VA:self_heating_ext", kSymbol,
                                                        kVaDescription, u"ZAR", 1, 0x20804, 3, 1);
+KConcreteEleRecord<KVosk_SDD5P1_I> g_sddCore(10, 8, 6, u"user\\lumped\\_Vosk_SDD5P1", u"daru@vuvedoz.idu",
+                                             u"Describe the element", u"ZAR", 3, 0, 0, 0);
+KConcreteEleRecord<KVosk_SDD5P1> g_sdd(10, 9, 6, u"Orlek_Ampvault\\Vosk_SDD5P1", u"SDD5P@Orlek_Ampvault.syf",
+                                       u"Verilog-A translation", u"ZAR", 3, 0x800, 5, 1);
 }  // namespace
