@@ -1,20 +1,25 @@
 #include "GaN_interconnect/GaNInterconnectEquations.h"
 
 #include <cmath>
+#include <utility>
 
 using P = GaNInterconnectParameters;
-
-double P::* const P::kFields[P::kCount] = {
-    &P::TR,       &P::MULT,    &P::NDF,     &P::TTRANS,   &P::DTA,       &P::SWET,
-    &P::LFING,    &P::WG,      &P::TG,      &P::PG,       &P::TD,        &P::PD,
-    &P::TS,       &P::LGD,     &P::LGS,     &P::RGSHEET,  &P::RDSHEET,   &P::RSSHEET,
-    &P::LGEXT,    &P::LDEXT,   &P::LSEXT,   &P::STRGSHT,  &P::STRDSHT,   &P::STRSSHT,
-    &P::NBARCONT, &P::WBAR,    &P::TBAR,    &P::RBARSHEET, &P::STRBARSHT, &P::SIMULATION_TEMPERATURE,
-};
 
 namespace {
 
 const double kSqrt3 = std::sqrt(3.0);
+
+// The drain and source finger widths and the centre distance of a source
+// finger and its neighbouring gate finger.
+struct Widths {
+    double WD, WS, dSG;
+};
+
+Widths WidthsOf(const P& p) {
+    const double WD = p.PG - 2 * p.LGD - p.WG;
+    const double WS = p.PD - WD - 2 * (p.LGD + p.LGS + p.WG);
+    return {WD, WS, (WS + p.WG) / 2 + p.LGS};
+}
 
 // Partial self inductance of a straight bar of length l, width w, thickness t.
 double SelfInductance(double l, double w, double t) {
@@ -42,9 +47,7 @@ struct Fingers {
 
 GaNInterconnectInductances GaNInterconnectInductanceMatrix(const P& p) {
     const double NDF = p.NDF, PG = p.PG, PD = p.PD, TTRANS = p.TTRANS;
-    const double WD = PG - 2 * p.LGD - p.WG;
-    const double WS = PD - WD - 2 * (p.LGD + p.LGS + p.WG);
-    const double dSG = (WS + p.WG) / 2 + p.LGS;
+    const auto [WD, WS, dSG] = WidthsOf(p);
     const Fingers F{p.LFING / kSqrt3, TTRANS};
 
     // Sums over the pairs of finger cells, without (plain) and with (i) the
@@ -91,8 +94,7 @@ GaNInterconnectInductances GaNInterconnectInductanceMatrix(const P& p) {
 
 GaNInterconnectResistanceFactors GaNInterconnectFactors(const P& p) {
     const double NDF = p.NDF;
-    const double WD = p.PG - 2 * p.LGD - p.WG;
-    const double WS = p.PD - WD - 2 * (p.LGD + p.LGS + p.WG);
+    const auto [WD, WS, dSG] = WidthsOf(p);
     GaNInterconnectResistanceFactors f{};
     f.gate = (p.LGEXT + p.LFING / 3) / (2 * p.WG * NDF);
     f.bar = p.NBARCONT > 0 ? 2 * NDF * p.PG / (p.NBARCONT * 12 * p.NBARCONT * p.WBAR) : 0.0;
@@ -101,39 +103,74 @@ GaNInterconnectResistanceFactors GaNInterconnectFactors(const P& p) {
     return f;
 }
 
-namespace {
-
-// dR/dV1 of R = sheet * tr^exponent, with the bracket exponent * tr^exponent
-// / tr taken as 0 at tr = 0.
-double SheetSlope(double sheet, double exponent, double tr, double dtr) {
-    const double bracket = tr == 0 ? 0.0 : exponent * std::pow(tr, exponent) / tr;
-    return sheet * bracket * dtr;
-}
-
-}  // namespace
 
 GaNInterconnectPartials GaNInterconnectPartialsOf(const P& p, const GaNInterconnectResistanceFactors& f,
-                                                  const double* V) {
+                                                  const GaNInterconnectResistances<double>& R, const double* V) {
     const double MULT = p.MULT, SWET = p.SWET;
-    const auto [RGT, RDT, RST] = GaNInterconnectSeriesResistances(p, f, V[1]);
-    const double Tdev = p.SIMULATION_TEMPERATURE + p.DTA + SWET * V[1];
-    const double tr = (p.TR + 273.15) / Tdev;
-    const double dtr = -SWET * (p.TR + 273.15) / (Tdev * Tdev);
-    double dRGT = f.gate * SheetSlope(p.RGSHEET, p.STRGSHT, tr, dtr);
-    if (p.NBARCONT > 0) dRGT += f.bar * SheetSlope(p.RBARSHEET, p.STRBARSHT, tr, dtr);
-    const double dRDT = f.drain * SheetSlope(p.RDSHEET, p.STRDSHT, tr, dtr);
-    const double dRST = f.source * SheetSlope(p.RSSHEET, p.STRSSHT, tr, dtr);
+    const double dtr = VaTemperatureRatioSlope(SWET, p.TR, R.Tdev);
+    // dR/dV1 of R = sheet * tr^exponent.
+    const auto sheetSlope = [&](double sheet, double exponent, double trPow) {
+        return sheet * VaPowSlope(R.tr, trPow, exponent) * dtr;
+    };
+    double dRGT = f.gate * sheetSlope(p.RGSHEET, p.STRGSHT, R.trG);
+    if (p.NBARCONT > 0) dRGT += f.bar * sheetSlope(p.RBARSHEET, p.STRBARSHT, R.trBar);
+    const double dRDT = f.drain * sheetSlope(p.RDSHEET, p.STRDSHT, R.trD);
+    const double dRST = f.source * sheetSlope(p.RSSHEET, p.STRSSHT, R.trS);
 
     GaNInterconnectPartials d{};
-    d.dI5_5 = RGT / MULT;
-    d.dI6_6 = RDT / MULT;
-    d.dI7_7 = RST / MULT;
-    d.dI1_5 = -2 * SWET * RGT * V[5] / MULT;
-    d.dI1_6 = -2 * SWET * RDT * V[6] / MULT;
-    d.dI1_7 = -2 * SWET * RST * V[7] / MULT;
+    d.dI5_5 = R.RGT / MULT;
+    d.dI6_6 = R.RDT / MULT;
+    d.dI7_7 = R.RST / MULT;
+    d.dI1_5 = -2 * SWET * R.RGT * V[5] / MULT;
+    d.dI1_6 = -2 * SWET * R.RDT * V[6] / MULT;
+    d.dI1_7 = -2 * SWET * R.RST * V[7] / MULT;
     d.dI5_1 = V[5] * dRGT / MULT;
     d.dI6_1 = V[6] * dRDT / MULT;
     d.dI7_1 = V[7] * dRST / MULT;
     d.dI1_1 = -SWET * (dRGT * (V[5] * V[5]) + dRDT * (V[6] * V[6]) + dRST * (V[7] * V[7])) / MULT;
     return d;
+}
+
+const char16_t* GaNInterconnectDomainFault(const P& p) {
+    if (p.MULT == 0) return u"MULT";
+    const auto [WD, WS, dSG] = WidthsOf(p);
+    if (!(WD > 0)) return u"WD";
+    // WS > 0 means PD - PG > 2 LGS + WG, and WD > 0 gives PD - dSG > 0: the
+    // distances of the pair sums and dSG are then positive for every k.
+    if (!(WS > 0)) return u"WS";
+    if (!(p.NDF * p.PD - dSG > 0)) return u"NDF*PD-dSG";
+    return nullptr;
+}
+
+namespace {
+
+// A first-derivative output with exactly the listed partials present (zero
+// ones included): pairs of branch and partial.
+template <std::size_t N>
+KNLVar WithPartials(double value, const std::pair<int, double> (&partials)[N]) {
+    KNLVar r(0.0, 0, 1);
+    r.SetMaxDepVar(KGaNInterconnectEquations::N);
+    r.AddToValue(value);
+    for (const auto& [branch, d] : partials) r.AddToDeriv(branch - 1, d);
+    return r;
+}
+
+}  // namespace
+
+void KGaNInterconnectEquations::FirstOrder(const Params& p, const double* V, KNLVar* I, KNLVar* Q) {
+    const GaNInterconnectResistanceFactors f = GaNInterconnectFactors(p);
+    const GaNInterconnectInductances L = Q ? GaNInterconnectInductanceMatrix(p) : GaNInterconnectInductances{};
+    const GaNInterconnectResistances<double> R = GaNInterconnectSeriesResistances(p, f, V[1]);
+    const GaNInterconnectValues<double> r = GaNInterconnectValuesOf(p, R, L, V, Q != nullptr);
+    const GaNInterconnectPartials d = GaNInterconnectPartialsOf(p, f, R, V);
+    I[1] = WithPartials(r.I1, {{1, d.dI1_1}, {5, d.dI1_5}, {6, d.dI1_6}, {7, d.dI1_7}});
+    I[5] = WithPartials(r.I5, {{1, d.dI5_1}, {5, d.dI5_5}});
+    I[6] = WithPartials(r.I6, {{1, d.dI6_1}, {6, d.dI6_6}});
+    I[7] = WithPartials(r.I7, {{1, d.dI7_1}, {7, d.dI7_7}});
+    if (Q) {
+        const double M = p.MULT;
+        Q[2] = WithPartials(r.Q2, {{2, L.GG / M}, {3, L.GD / M}, {4, L.GS / M}});
+        Q[3] = WithPartials(r.Q3, {{2, L.GD / M}, {3, L.DD / M}, {4, L.DS / M}});
+        Q[4] = WithPartials(r.Q4, {{2, L.GS / M}, {3, L.DS / M}, {4, L.SS / M}});
+    }
 }

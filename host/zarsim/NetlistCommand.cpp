@@ -8,7 +8,6 @@
 
 #include "platform/com_ptr.h"
 #include "sdk/IKExtract_Model.h"
-#include "sdk/IKElementRecord.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/AliasService.h"
 #include "simulator/NetlistWriter.h"
@@ -54,8 +53,7 @@ int RunNetlist(const CommandLine& line) {
     }
     try {
         host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
+        const int terminals = instance.NodeCount();
         host::ReturnNestedNumbering(instance.Model(), terminals);
         ComPtr<IKExtract_ModelEx> extract;
         if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx,

@@ -28,8 +28,8 @@ protected:
     void Init(const std::vector<std::pair<std::u16string, double>>& overrides = {}) {
         params = std::make_unique<zar::test::FakeParameterList>();
         model = std::make_unique<K_GaN_interconnect_VA>();
-        for (KParamDef* def = K_GaN_interconnect_VA_Imp::s_ParamDefs; def->Type() != IKParamDef::Terminator;
-             ++def) {
+        for (KParamDef* def = K_GaN_interconnect_VA::s_ParamDefs.data();
+             def->Type() != IKParamDef::Terminator; ++def) {
             const char16_t* text = nullptr;
             def->GetDefault(&text);
             const std::u16string t = text;

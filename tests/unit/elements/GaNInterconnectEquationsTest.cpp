@@ -19,11 +19,12 @@ namespace ad = boost::math::differentiation;
 // The element's defaults, read from its own parameter table.
 GaNInterconnectParameters Defaults(double temperature = 300.15) {
     GaNInterconnectParameters p{};
-    for (int k = 0; k < GaNInterconnectParameters::kCount; ++k) {
+    int k = 0;
+    for (double GaNInterconnectParameters::*field : KGaNInterconnectEquations::kFields) {
         const char16_t* text = nullptr;
-        K_GaN_interconnect_VA_Imp::s_ParamDefs[k].GetDefault(&text);
+        K_GaN_interconnect_VA::s_ParamDefs[k++].GetDefault(&text);
         const std::string narrow(text, text + std::char_traits<char16_t>::length(text));
-        p.*GaNInterconnectParameters::kFields[k] = narrow == "_TEMP" ? temperature : std::stod(narrow);
+        p.*field = narrow == "_TEMP" ? temperature : std::stod(narrow);
     }
     return p;
 }
@@ -90,13 +91,13 @@ TEST(GaNInterconnectPartials, ClosedFormsMatchAutomaticDifferentiation) {
     const std::vector<std::vector<double>> points = {
         {0, 35.0, 0.1, -0.2, 0.3, 0.02, -0.4, 0.6}, {0, -12.0, 1, 2, 3, -1.5, 0.25, 2.0}, {0, 0, 0, 0, 0, 1, 1, 1}};
     for (const auto& V : points) {
-        const auto d = GaNInterconnectPartialsOf(p, f, V.data());
+        const auto d = GaNInterconnectPartialsOf(p, f, GaNInterconnectSeriesResistances(p, f, V[1]), V.data());
         // Derivatives of I1, I5, I6, I7 with respect to each of V1, V5, V6, V7.
         for (int j : {1, 5, 6, 7}) {
             using F = ad::autodiff_fvar<double, 1>;
             std::vector<F> x(8);
             for (int b = 1; b <= 7; ++b) x[b] = b == j ? ad::make_fvar<double, 1>(V[b]) : F(V[b]);
-            const auto r = GaNInterconnectValuesOf<F>(p, f, L, x.data(), true);
+            const auto r = GaNInterconnectValuesOf<F>(p, GaNInterconnectSeriesResistances(p, f, x[1]), L, x.data(), true);
             const auto check = [&](double got, const F& want, const char* what) {
                 const double w = want.derivative(1);
                 EXPECT_NEAR(got, w, 1e-12 * (1 + std::abs(w))) << what << " by V" << j;
@@ -114,13 +115,14 @@ TEST(GaNInterconnectCurrents, SelfHeatingOffLeavesNoPowerAndNoTemperature) {
     p.STRGSHT = 1.5;
     const auto f = GaNInterconnectFactors(p);
     const double V[8] = {0, 50.0, 0, 0, 0, 2.0, -1.0, 3.0};
-    const auto r = GaNInterconnectValuesOf<double>(p, f, GaNInterconnectInductanceMatrix(p), V, false);
-    const auto d = GaNInterconnectPartialsOf(p, f, V);
+    const auto R = GaNInterconnectSeriesResistances(p, f, V[1]);
+    const auto r = GaNInterconnectValuesOf<double>(p, R, GaNInterconnectInductanceMatrix(p), V, false);
+    const auto d = GaNInterconnectPartialsOf(p, f, R, V);
     EXPECT_EQ(r.I1, 0.0);
     EXPECT_EQ(d.dI1_1, 0.0);
     EXPECT_EQ(d.dI5_1, 0.0);
     const double V0[8] = {0, 0.0, 0, 0, 0, 2.0, -1.0, 3.0};
-    EXPECT_EQ(GaNInterconnectValuesOf<double>(p, f, {}, V0, false).I5, r.I5);
+    EXPECT_EQ(GaNInterconnectValuesOf<double>(p, GaNInterconnectSeriesResistances(p, f, V0[1]), {}, V0, false).I5, r.I5);
 }
 
 TEST(GaNInterconnectCurrents, HeatIsSwetTimesTheDissipatedPower) {
@@ -128,7 +130,7 @@ TEST(GaNInterconnectCurrents, HeatIsSwetTimesTheDissipatedPower) {
     p.SWET = 0.5;
     const auto f = GaNInterconnectFactors(p);
     const double V[8] = {0, 0.0, 0, 0, 0, 2.0, -1.0, 3.0};
-    const auto r = GaNInterconnectValuesOf<double>(p, f, {}, V, false);
+    const auto r = GaNInterconnectValuesOf<double>(p, GaNInterconnectSeriesResistances(p, f, V[1]), {}, V, false);
     const double power = r.I5 * V[5] + r.I6 * V[6] + r.I7 * V[7];
     EXPECT_NEAR(r.I1, -0.5 * power, 1e-15 * power);
 }
