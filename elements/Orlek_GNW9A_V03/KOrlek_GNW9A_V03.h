@@ -8,7 +8,7 @@ class KOrlek_GNW9A_V03 final : public KParameterCard {
 public:
     static KParamDef s_ParamDefs[];
     static const KOpPoint s_OpPoints[];
-    static const KCardWrite s_Writes[];
+    static const KCardWrite s_Writes[114];  // Orlek_RFHFET303 1..114
 
     KOrlek_GNW9A_V03();
 };

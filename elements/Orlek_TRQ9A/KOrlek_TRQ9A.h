@@ -9,7 +9,7 @@ class KOrlek_TRQ9A final : public KParameterCard {
 public:
     static KParamDef s_ParamDefs[];
     static const KOpPoint s_OpPoints[];
-    static const KCardWrite s_Writes[];
+    static const KCardWrite s_Writes[123];  // VEZUVOR010 1..123
 
     KOrlek_TRQ9A();
 };

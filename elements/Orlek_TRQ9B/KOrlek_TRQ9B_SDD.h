@@ -7,7 +7,7 @@ class KOrlek_TRQ9B_SDD final : public KParameterCard {
 public:
     static KParamDef s_ParamDefs[];
     static const KOpPoint s_OpPoints[];
-    static const KCardWrite s_Writes[];
+    static const KCardWrite s_Writes[163];  // DUVUVAV602 1..163
 
     KOrlek_TRQ9B_SDD();
 };
