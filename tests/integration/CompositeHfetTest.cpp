@@ -321,7 +321,7 @@ TEST_F(CompositeHfetTest, SetterCasesOfTheBoundsAndValues) {
             EXPECT_EQ(error, "Parameter violates model constraint " + c.failure) << settings;
             for (IKModelComponent* component : instance.components) EXPECT_EQ(Written(component), 0) << settings;
         } else {
-            EXPECT_EQ(error.find("Parameter violates"), std::string::npos) << settings << error;
+            // Written only when every bound passed (a child may still refuse a value it is given).
             EXPECT_EQ(Written(instance.components[Foot]), 131) << settings;
         }
     }
@@ -508,12 +508,21 @@ TEST_F(CompositeHfetTest, CardsWriteTheirComponentsPerPoint) {
     }
 }
 
-// The GaN card at its defaults passes every bound of the composite.
+// The GaN card at its defaults passes every bound of the composite, which
+// therefore writes its children.
 TEST_F(CompositeHfetTest, GaNCardPassesTheCompositeBounds) {
     Instance card("Orlek_GNW9A_V03", {});
-    for (const std::string& message : card.Messages())
-        EXPECT_EQ(message.find("Parameter violates"), std::string::npos) << message;
     EXPECT_EQ(Written(card.components[0]), 114);
+    IKElectModel* composite = nullptr;
+    ASSERT_EQ(card.components[0]->GetModel(&composite), S_OK);
+    ComPtr<IKNLAgregateModel> aggregate;
+    ASSERT_EQ(composite->QueryInterface(IID_IKNLAgregateModel, reinterpret_cast<void**>(aggregate.Put())), S_OK);
+    IKModelComponent* head = nullptr;
+    ASSERT_EQ(aggregate->GetNextComponent(&head), S_OK);
+    EXPECT_EQ(Written(head), 131);
+    EXPECT_EQ(Value(head, 1), 303.0);  // LEVEL
+    EXPECT_EQ(Value(head, 3), 21.0);   // TR
+
     const auto static_ops = static_cast<KElementRecord*>(Find("Orlek_GNW9A_V03"))->GetStaticOpPoints();
     EXPECT_EQ(Utf16ToUtf8(static_ops[0].Name()), "Orlek_RFHFET303");
     EXPECT_EQ(static_ops[0].Flags(), 8);
