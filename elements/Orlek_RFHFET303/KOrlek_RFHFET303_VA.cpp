@@ -362,11 +362,12 @@ void KOrlek_RFHFET303_VA::SetComponentParams(const KIndex& point) {
     Write(m_heat, point,
           {v[RTH], ThermalCapacitance(v), v[STRTH], v[SWRTHEXT], v[SWRTHVAR], v[DTA], v[TR], v[SWET], v[NCELL], T});
     Write(m_interconnect, point,
-          {v[TR],      v[INTMULT], v[NDF] * v[NCELL], v[TSUB] + 2.5e-9, v[DTA],     v[SWET],    v[LFING],
-           v[WG],      v[TG],      v[PG],             v[TD],            v[PD],      v[TS],      v[LGD],
-           v[LGS],     v[RGSHEET], v[RDSHEET],        v[RSSHEET],       v[LGEXT],   v[LDEXT],   v[LSEXT],
-           v[STRGSHT], v[STRDSHT], v[STRSSHT],        v[NBARCONT] * v[NCELL], v[WBAR], v[TBAR], v[RBARSHEET],
-           v[STRBARSHT], T});
+          {v[TR], v[INTMULT], v[NDF] * v[NCELL], v[TSUB] + 2.5e-9, v[DTA], v[SWET],
+           // 7 to 24: the same names
+           v[LFING], v[WG], v[TG], v[PG], v[TD], v[PD], v[TS], v[LGD], v[LGS], v[RGSHEET], v[RDSHEET], v[RSSHEET],
+           v[LGEXT], v[LDEXT], v[LSEXT], v[STRGSHT], v[STRDSHT], v[STRSSHT],
+           // 25 to 30
+           v[NBARCONT] * v[NCELL], v[WBAR], v[TBAR], v[RBARSHEET], v[STRBARSHT], T});
     Write(m_rsource, point,
           {v[RO] * v[LGS] / v[LGD], v[IHC], v[TR], v[STRO], v[STIHC], v[DTA], v[SWET], v[NCELL], v[MEXP], T});
     Write(m_rdrain, point, {v[RO], v[IHC], v[TR], v[STRO], v[STIHC], v[DTA], v[SWET], v[NCELL], v[MEXP], T});
