@@ -11,7 +11,7 @@
 
 namespace zar::test {
 
-class FakeNetlistItem final : public IKNetlistItem {
+class FakeNetlistItem : public IKNetlistItem {
 public:
     struct Node {
         int kind = 1;
