@@ -6,15 +6,19 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/com_ptr.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKExtract_Model.h"
+#include "simulator/AggregateWalk.h"
 #include "simulator/AliasService.h"
 #include "simulator/ItemTranslation.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -79,9 +83,17 @@ int RunNetlist(const CommandLine& line) {
         }
     }
     if (element.empty()) return Usage("netlist needs an element name");
+    std::vector<double> sweep;
     try {
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings),
-                                      host::Sweep::ParseFrequencies(frequencies));
+        sweep = host::Sweep::ParseFrequencies(frequencies);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        host::ReturnNestedNumbering(instance.Model(), terminals);
         host::AliasService aliases;
         host::NetlistWriter writer(&aliases);
         std::unique_ptr<host::ItemTranslation> translation;
@@ -98,10 +110,15 @@ int RunNetlist(const CommandLine& line) {
         if (translation)
             for (const std::string& header : translation->HeaderLines()) std::printf("%s\n", header.c_str());
         std::fputs(writer.Text().c_str(), stdout);
-        return writer.Errors().empty() && (!translation || translation->Errors().empty()) ? 0 : 1;
+        NoteNotFinite(writer.NotFiniteValues());
+        if (translation && !translation->Errors().empty()) return kExitFailed;
+        if (writer.Errors().empty()) return kExitDone;
+        std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
+                     writer.Errors().size());
+        return kExitFailed;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
 }
 
