@@ -7,6 +7,7 @@
 
 #include "platform/com_ptr.h"
 #include "sdk/IKNetlistItem.h"
+#include "support/SourceNetlistParam.h"
 #include "translat/KVarParam.h"
 
 namespace zar::test {
@@ -36,8 +37,11 @@ public:
 
     // Appends a parameter; answers the item for chaining.
     FakeNetlistItem& Real(const char* paramName, double value) {
+        SourceParam source;
+        source.type = KVarData::Real;
+        source.reals = {value};
         KVarData data;
-        SetReal(data, value);
+        data.SetFromNetlistParam(&source);
         params.emplace_back(paramName, data);
         return *this;
     }
@@ -127,50 +131,7 @@ public:
         return S_OK;
     }
 
-private:
-    static void SetReal(KVarData& data, double value);
 };
-
-// A KVarData holding a real: read back through a parameter of type 2.
-inline void FakeNetlistItem::SetReal(KVarData& data, double value) {
-    struct RealParam final : IKNetlistParam {
-        double value;
-        explicit RealParam(double v) : value(v) {}
-        HRESULT GetName(const char** n) override {
-            *n = "";
-            return S_OK;
-        }
-        HRESULT Reserved(void*) override { return E_FAIL; }
-        HRESULT GetCount(int* c) override {
-            *c = 1;
-            return S_OK;
-        }
-        HRESULT GetInteger(int, int*) override { return E_FAIL; }
-        HRESULT GetReal(int, double* v) override {
-            *v = value;
-            return S_OK;
-        }
-        HRESULT GetString(int, const char**) override { return E_FAIL; }
-        HRESULT GetComplex(int, KComplex*) override { return E_FAIL; }
-        HRESULT GetType(int* t) override {
-            *t = KVarData::Real;
-            return S_OK;
-        }
-        HRESULT GetAttributes(int* a) override {
-            *a = 0x10000;
-            return S_OK;
-        }
-        HRESULT GetFlags(int* f) override {
-            *f = 0;
-            return S_OK;
-        }
-        HRESULT GetAttachment(KVarParamAttachment** a) override {
-            *a = nullptr;
-            return S_OK;
-        }
-    } param(value);
-    data.SetFromNetlistParam(&param);
-}
 
 // The names of an item's parameters in order.
 inline std::vector<std::string> ParamNames(IKNetlistItem* item) {
