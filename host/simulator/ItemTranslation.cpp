@@ -53,7 +53,7 @@ ItemTranslation::ItemTranslation(const std::string& transformerName, std::string
 
 ItemTranslation::~ItemTranslation() { m_transformer->SetNetlistContext(nullptr); }
 
-bool ItemTranslation::Knows(const std::string& elementName) {
+bool ItemTranslation::Translates(const std::string& elementName) {
     IKTransFormObject* object = nullptr;
     return m_transformer->FindTransformObject(elementName.c_str(), &object) == S_OK;
 }

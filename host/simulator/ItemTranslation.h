@@ -27,7 +27,7 @@ public:
     ItemTranslation& operator=(const ItemTranslation&) = delete;
 
     // True when the transformer translates the element of that name.
-    bool Knows(const std::string& elementName);
+    bool Translates(const std::string& elementName) override;
     // The item of the element, with "ID" first (the instance name unless the
     // element gives one), translated; throws std::runtime_error when the
     // transform fails.

@@ -148,6 +148,10 @@ HRESULT NetlistWriter::BeginElement(const char* name, int count, const int* node
     return S_OK;
 }
 
+bool NetlistWriter::Translating() {
+    return m_element && m_translator && m_translator->Translates(m_element->name);
+}
+
 std::string NetlistWriter::NextInstanceName() {
     if (m_scopes.empty() || m_scopes.back().id == 0) return "e" + std::to_string(++m_topElements);
     Scope& scope = m_scopes.back();
@@ -156,7 +160,7 @@ std::string NetlistWriter::NextInstanceName() {
 
 void NetlistWriter::FlushElement() {
     Element& e = *m_element;
-    if (m_translator) {
+    if (Translating()) {
         WrittenElement written{e.name, NextInstanceName(), std::move(e.nodes), std::move(e.values)};
         m_element.reset();
         try {
@@ -192,7 +196,7 @@ HRESULT NetlistWriter::AddParameterText(const char* name, const std::string& val
 
 HRESULT NetlistWriter::AddParameterValue(const char* name, const std::string& text, HostNetlistParam value) {
     const HRESULT added = AddParameterText(name, text);
-    if (SUCCEEDED(added) && m_translator) m_element->values.push_back(std::move(value));
+    if (SUCCEEDED(added) && Translating()) m_element->values.push_back(std::move(value));
     return added;
 }
 
@@ -220,8 +224,7 @@ HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
     const char16_t* name = nullptr;
     parameter->GetName(&name);
     const std::string narrowName = Utf16ToUtf8(WideView(name));
-    if (!m_translator) return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
-    if (!m_element) return Fail("a parameter outside an element", E_UNEXPECTED);
+    if (!Translating()) return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
     try {
         return AddParameterValue(narrowName.c_str(), ParameterValueText(parameter),
                                  HostNetlistParam::FromParameterData(parameter));

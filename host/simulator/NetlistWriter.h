@@ -14,8 +14,9 @@
 // nodes are its own numbers; a nested scope's terminals take the names of
 // the nodes its SetElementNodes gave, and its other nodes are named
 // xS.N (scope S, node N), so that every internal node is distinct.
-// With a translator, an element written as itself is handed to it instead,
-// and its text stands in the element's place.
+// With a translator, an element written as itself that the translator
+// translates is handed to it instead, and its text stands in the element's
+// place.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct WrittenElement {
 
 class ElementTranslator {
 public:
+    // True for the elements that the translator writes; the writer writes
+    // the others itself.
+    virtual bool Translates(const std::string& elementName) = 0;
     // The lines (each ending in a line end) that stand for the element;
     // throws std::runtime_error when it cannot be translated.
     virtual std::string Translate(const WrittenElement& element) = 0;
@@ -112,6 +116,8 @@ private:
     // The parameter's text, and its value for a translator.
     HRESULT AddParameterValue(const char* name, const std::string& text, HostNetlistParam value);
     std::string NextInstanceName();
+    // True while the current element goes to the translator.
+    bool Translating();
     void Line(const std::string& text);
     HRESULT Fail(const std::string& text, HRESULT code);
     void FlushElement();

@@ -99,10 +99,10 @@ int RunNetlist(const CommandLine& line) {
         std::unique_ptr<host::ItemTranslation> translation;
         if (aplac) {
             translation = std::make_unique<host::ItemTranslation>("VIZ_TO_APLAC", "APLAC");
-            aliases.SetWrittenAsItself([&](const std::string& name) { return translation->Knows(name); });
+            aliases.SetWrittenAsItself([&](const std::string& name) { return translation->Translates(name); });
             writer.SetTranslator(translation.get());
         }
-        if (translation && translation->Knows(element)) {
+        if (translation && translation->Translates(element)) {
             WriteElementItself(element, instance, writer);
         } else {
             WriteByModel(element, instance, writer, level);
