@@ -13,6 +13,8 @@
 #include "sdk/IKParamDef.h"
 #include "sdk/IKParameterData.h"
 
+class KParamArray;
+
 class KParameterData : public IKParameterDataEx {
 public:
     // A reference on definition is held for the object's life. Without a
@@ -54,9 +56,12 @@ public:
     HRESULT SetComplex(const KIndex& point, const KComplex& value);
     // A UTF-8 text, stored as UTF-16; the object owns its text afterwards.
     HRESULT SetStringA(const char* text);
-    // The nested parameter list of a DataModel parameter, kept without
-    // ownership or reference.
-    HRESULT SetDataModel(IKEnumParamData* list);
+    // The nested parameter list of a DataModel parameter. An object that owns
+    // its data takes the list over: FreeData deletes it with its items (and
+    // so does setting another list). An object that does not own its data,
+    // or a parameter of another type, refuses it with an assertion and
+    // E_FAIL; the list then stays with the caller.
+    HRESULT SetDataModel(KParamArray* list);
     // rows x columns unset values; the previous contents are not kept.
     // Returns the element count. Throws KAllocationTooLarge for a size the
     // address range cannot hold (the storage is then a single unset value).
@@ -87,8 +92,14 @@ private:
     HRESULT FromDefinition(Out* out, HRESULT (IKParamDef::*get)(Out*), bool passResult);
     HRESULT BlockDimension(int* out, int (KVarDimBase::*dimension)() const);
     void CheckValid(const char* text) const;
+    // The assertions of the writes: the object owns its storage, and that
+    // storage is a block of reals.
+    void CheckOwnsData() const;
+    bool HasRealStorage() const;
     bool IsTextDefinition() const;
     void StoreText(std::u16string_view text);
+    // Deletes the owned data model with its items.
+    void FreeDataModel();
 
     IKParamDef* m_ParamDef;
     int m_type;
@@ -98,6 +109,6 @@ private:
     KVarDimBase* m_uRealData = nullptr;        // real or complex block
     std::unique_ptr<char16_t[]> m_ownText;     // the text buffer the object owns
     const char16_t* m_text = nullptr;          // the own text, or a caller's
-    IKEnumParamData* m_dataModel = nullptr;
+    KParamArray* m_dataModel = nullptr;  // owned
     std::uint32_t m_valid = kValidMark;
 };
