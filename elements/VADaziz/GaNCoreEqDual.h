@@ -1,13 +1,13 @@
 #pragma once
-// A value with its first partials with respect to a fixed number N of
-// variables, for the derivative instance of the GaN core equations. Unlike
-// KNLVar it carries no mask and no count: every partial is always present,
-// so each operation is a short fixed loop the compiler unrolls. The core's
-// equations depend on few voltages at a time (the thermal rise alone before
-// the bias, four voltages in the channel, one in a junction), and a value
-// that carries just those costs a fraction of a KNLVar. The value of every
-// operation is that of the same double arithmetic, so this instance gives
-// the plain instance's values to the last bit.
+// A value with its first partials by a fixed number N of variables, for the
+// derivative instance of the GaN core equations. Unlike KNLVar it carries no
+// mask and no count: every partial is always present, so each operation is a
+// short fixed loop the compiler unrolls. The core's equations depend on few
+// voltages at a time (the thermal rise alone before the bias, four voltages
+// in the channel, one in a junction), and a value that carries just those
+// costs a fraction of a KNLVar. The value of every operation is that of the
+// same double arithmetic, so this instance gives the plain instance's values
+// to the last bit.
 #include <cmath>
 
 #include "GaNCoreValueFunctions.h"

@@ -4,7 +4,8 @@
 // to the branches of the physical terminals, the dissipated power that drives
 // the thermal node, and the eight branch currents and seven charges.
 // EvaluateGaNCoreEquations runs the bias-dependent equations from the bias
-// conditioning on.
+// conditioning on, on plain values; EvaluateGaNCoreWithPartials runs the
+// preparation and the same equations with first partials.
 #include <utility>
 
 #include "GaNCoreCharges.h"
@@ -16,8 +17,8 @@ struct GaNCoreNoiseNode {
     T GDSN{}, GNOI{}, CNOI{};
 };
 
-// Every bias-dependent quantity of one evaluation up to the junctions, in
-// the order computed.
+// Every bias-dependent quantity of one evaluation but the junctions, in the
+// order computed.
 template <class T>
 struct GaNCoreEquationState {
     GaNCoreBiasQuantities<T> bias;
@@ -235,7 +236,8 @@ using ThermalDual = GaNCoreDual<1>;    // TINTGND: the prepared quantities
 using ChannelDual = GaNCoreDual<4>;    // TINTGND, GS, DS, SB
 using JunctionDual = GaNCoreDual<1>;   // the junction voltage
 using BranchDual = GaNCoreBranchDual;
-constexpr int kChannelBranches[4] = {4, 5, 6, 7};
+enum : int { kTINTGND = 4, kGS, kDS, kSB, kDB };
+constexpr int kChannelBranches[4] = {kTINTGND, kGS, kDS, kSB};
 
 inline BranchDual OnBranches(const ChannelDual& x) {
     BranchDual r(x.Value());
@@ -265,7 +267,7 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     for (int b = 1; b <= 9; ++b) v[b] = ChannelDual(values[b]);
     for (int i = 0; i < 4; ++i) v[kChannelBranches[i]] = ChannelDual::Variable(values[kChannelBranches[i]], i);
     GaNCoreQuantities<ThermalDual> q;
-    PrepareCore(p, ThermalDual::Variable(values[4], 0), q);
+    PrepareCore(p, ThermalDual::Variable(values[kTINTGND], 0), q);
     GaNCoreEquationState<ChannelDual> s;
     RunGaNCoreEquations(p, q, v, s);
     const GaNCoreDeviceOutputs<ChannelDual> c = DeviceOutputsOf(q, s);
@@ -286,10 +288,10 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     const JunctionDual vbdj = JunctionDual::Variable(s.bias.VBDJ.Value(), 0);
     const GaNJunctionResult<JunctionDual> source = SideJunction(j, components, SourceJunctionSide(j), vbsj);
     const GaNJunctionResult<JunctionDual> drain = SideJunction(j, components, DrainJunctionSide(j), vbdj);
-    d.IJS = OnJunctionBranch(source.I, 7, q.TYPESIGN);
-    d.QJS = OnJunctionBranch(source.Q, 7, q.TYPESIGN);
-    d.IJD = OnJunctionBranch(drain.I, 8, q.TYPESIGN);
-    d.QJD = OnJunctionBranch(drain.Q, 8, q.TYPESIGN);
+    d.IJS = OnJunctionBranch(source.I, kSB, q.TYPESIGN);
+    d.QJS = OnJunctionBranch(source.Q, kSB, q.TYPESIGN);
+    d.IJD = OnJunctionBranch(drain.I, kDB, q.TYPESIGN);
+    d.QJD = OnJunctionBranch(drain.Q, kDB, q.TYPESIGN);
 
     BranchDual w[10];
     for (int b = 1; b <= 9; ++b) w[b] = BranchDual::Variable(values[b], b - 1);
