@@ -24,9 +24,11 @@
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKNLAgregateModel.h"
 #include "simulator/AggregateWalk.h"
+#include "simulator/FlatCircuit.h"
 #include "simulator/HostElement.h"
 #include "simulator/InstanceParameters.h"
 #include "simulator/LinearAnalysis.h"
+#include "simulator/OperatingPoint.h"
 #include "simulator/PlacedInstance.h"
 #include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
@@ -432,6 +434,35 @@ TEST_F(GaNInterconnectElementTest, OuterAdmittanceMatchesNgspice) {
             EXPECT_LT((z - reference.impedance[k]).norm(), 1e-9 * z.norm()) << label << points[k].frequency;
         }
     }
+}
+
+// At DC the inductances are shorts: each outer terminal drives V / R into
+// its inner one, and the heat that flows into the thermal node (held at 0 K
+// rise) is SWET times the electrical power, the sum of I^2 R.
+TEST_F(GaNInterconnectElementTest, HeatIntoTheThermalNodeIsSwetTimesTheDissipatedPower) {
+    using zar::host::DriveKind;
+    const Settings settings = {"SWET=0.7", "MULT=2", "STRGSHT=1.3", "STRDSHT=-0.6", "SIMULATION_TEMPERATURE=350"};
+    const SeriesNetwork n = NetworkOf(settings);
+    const double outer[3] = {0.8, -0.05, 0.02}, inner[3] = {0.1, 0.0, -0.01};
+    std::vector<zar::host::TerminalDrive> drives;
+    for (double v : inner) drives.push_back({DriveKind::Voltage, v});
+    for (double v : outer) drives.push_back({DriveKind::Voltage, v});
+    drives.push_back({DriveKind::Voltage, 0.0});
+    PlacedInstance instance = Place(settings, {0.0});
+    zar::host::FlatCircuit circuit(instance, false);
+    zar::host::DcAnalysis dc(circuit, drives);
+    const zar::host::DcSolution solution = dc.Solve();
+    double dissipated = 0.0, electrical = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double current = (outer[k] - inner[k]) / n.R[k];
+        EXPECT_NEAR(solution.terminalCurrents[3 + k], current, 1e-9 * std::fabs(current)) << k;
+        EXPECT_NEAR(solution.terminalCurrents[k], -current, 1e-9 * std::fabs(current)) << k;
+        dissipated += current * current * n.R[k];
+    }
+    for (int t = 0; t < 6; ++t) electrical += solution.terminalVoltages[t] * solution.terminalCurrents[t];
+    EXPECT_NEAR(electrical, dissipated, 1e-9 * dissipated);
+    // The current into Dt is the core's I1 = -SWET P: the heat leaves the element there.
+    EXPECT_NEAR(solution.terminalCurrents[6], -0.7 * dissipated, 1e-9 * dissipated);
 }
 
 }  // namespace
