@@ -30,10 +30,9 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "simulator/Sweep.h"
-#include "support/HostCapture.h"
+#include "support/ElementLibraryTest.h"
 #include "support/NgspiceAc.h"
 #include "support/FakeParameters.h"
 #include "support/QuietElement.h"
@@ -44,7 +43,6 @@ using zar::host::ComplexMatrix;
 using zar::host::ElementRegistry;
 using zar::host::PlacedInstance;
 
-const std::string kLibrary = std::string(ZAR_TEST_PLUGIN_DIR) + "/../Orlek_Ampvault.so";
 constexpr double kAmbient = 300.15;  // "_TEMP"
 const char16_t* const kElement = u"VA:GaN_interconnect";
 using Settings = std::vector<std::string>;
@@ -92,30 +90,13 @@ ComplexMatrix Impedance(const SeriesNetwork& n, double frequency) {
     return z;
 }
 
-class GaNInterconnectElementTest : public zar::test::HostCaptureTest {
+class GaNInterconnectElementTest : public zar::test::ElementLibraryTest {
 protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(kLibrary);
-    }
-    void TearDown() override {
-        plugins.UnloadAll();
-        HostCaptureTest::TearDown();
-    }
     static PlacedInstance Place(const Settings& settings, std::vector<double> frequencies = {1e9}) {
-        return PlacedInstance("VA:GaN_interconnect", PlacedInstance::ParseSettings(settings), std::move(frequencies),
-                              zar::test::QuietElementOptions());
+        return ElementLibraryTest::Place("VA:GaN_interconnect", settings, std::move(frequencies));
     }
-    // The model's error when the instance does not initialise, "" when it does.
     static std::string InitError(const Settings& settings) {
-        try {
-            Place(settings);
-        } catch (const zar::host::InstanceError& error) {
-            const std::string prefix = "the model of 'X1' did not initialise: ";
-            const std::string text = error.what();
-            return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-        }
-        return "";
+        return ElementLibraryTest::InitError("VA:GaN_interconnect", settings);
     }
     // The value of a component's parameter at a sweep point.
     static double ComponentParam(IKModelComponent* component, int index, const KIndex& point) {
@@ -127,7 +108,6 @@ protected:
         EXPECT_EQ(data->GetReal(&point, &value), S_OK);
         return value;
     }
-    zar::host::PluginSet plugins;
 };
 
 TEST_F(GaNInterconnectElementTest, RecordsAreRegisteredBeforeTheGaNCore) {
