@@ -243,12 +243,10 @@ TEST_F(GaNInterconnectElementTest, NotANumberFailsEveryConstraint) {
             const double value = k == 0 ? 0.0 : text == "_TEMP" ? kAmbient : std::stod(text);
             params.Add(Utf8ToUtf16(rows[k].name), rows[k].type, {k == i ? std::nan("") : value});
         }
-        zar::host::Sweep sweep({1e9});
         zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-        void* created = nullptr;
-        ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-        auto* model = static_cast<IKElectModel*>(created);
-        const HRESULT hr = model->Initialize(&sweep, &params, &element);
+        HRESULT hr = S_OK;
+        IKElectModel* model = Initialize(record, &params, {1e9}, element, hr);
+        ASSERT_NE(model, nullptr);
         model->Release();
         const std::string& description = rows[i].description;
         if (description.find('\n') == std::string::npos) {
@@ -268,12 +266,11 @@ TEST_F(GaNInterconnectElementTest, NotANumberFailsEveryConstraint) {
 TEST_F(GaNInterconnectElementTest, EachSweepPointIsCheckedAndWrittenOnItsOwn) {
     IKElementRecord* record = Find(kElement);
     auto params = zar::host::BuildInstanceParameters(record, {{"NDF", "2.5;0"}, {"TTRANS", "7e-5"}, {"SWET", "0.5"}});
-    zar::host::Sweep sweep({1e9, 2e9});
     zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-    void* created = nullptr;
-    ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-    auto* model = static_cast<IKElectModel*>(created);
-    EXPECT_EQ(model->Initialize(&sweep, params.get(), &element), E_FAIL);
+    HRESULT hr = S_OK;
+    IKElectModel* model = Initialize(record, params.get(), {1e9, 2e9}, element, hr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(zar::test::MessageTexts(element),
               std::vector<std::string>{"Parameter violates model constraint NDF>0.000000e+000"});
 

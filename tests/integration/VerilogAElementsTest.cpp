@@ -178,12 +178,11 @@ TEST_F(VerilogAElementsTest, ConstraintsAreCheckedInTableOrder) {
 TEST_F(VerilogAElementsTest, NothingIsWrittenForAFailingSweepPoint) {
     IKElementRecord* record = Find(u"VA:restemp");
     auto params = zar::host::BuildInstanceParameters(record, {{"RO", "50;0"}});
-    zar::host::Sweep sweep({1e9, 2e9});
     zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-    void* created = nullptr;
-    ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-    auto* model = static_cast<IKElectModel*>(created);
-    EXPECT_EQ(model->Initialize(&sweep, params.get(), &element), E_FAIL);
+    HRESULT hr = S_OK;
+    IKElectModel* model = Initialize(record, params.get(), {1e9, 2e9}, element, hr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(zar::test::MessageTexts(element),
               std::vector<std::string>{"Parameter violates model constraint RO>0.000000e+000"});
 

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "sdk/IKElectModel.h"
+#include "sdk/IKElementRecord.h"
+#include "simulator/HostElement.h"
 #include "simulator/PlacedInstance.h"
 #include "simulator/PluginSet.h"
+#include "simulator/Sweep.h"
 #include "support/HostCapture.h"
 #include "support/QuietElement.h"
 
@@ -37,6 +41,19 @@ protected:
             return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
         }
         return "";
+    }
+
+    // A model of the record, initialised with params over the frequencies by
+    // element, without the checks of a placement; hr gets Initialize's
+    // answer. The caller releases the model.
+    static IKElectModel* Initialize(IKElementRecord* record, IKEnumParamData* params,
+                                    const std::vector<double>& frequencies, host::HostElement& element, HRESULT& hr) {
+        void* created = nullptr;
+        EXPECT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
+        auto* model = static_cast<IKElectModel*>(created);
+        host::Sweep sweep(frequencies);
+        hr = model ? model->Initialize(&sweep, params, &element) : E_FAIL;
+        return model;
     }
 
     host::PluginSet plugins;
