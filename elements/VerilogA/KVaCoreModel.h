@@ -13,9 +13,9 @@
 //                     the outputs of one sample on the scalar S (arrays from
 //                     1; Q may be null), in the operand order of the module
 //   FirstOrder(p, V, I, Q)
-//                     the same values, taken from Values<double>, as KNLVar
-//                     with their first partials written out by the chain
-//                     rule (dependent variable b - 1 for branch b)
+//                     the same values, from the same template on doubles,
+//                     as KNLVar with their first partials written out by
+//                     the chain rule (dependent variable b - 1 for branch b)
 //
 // Classes, after the module's names: the parameter store KVaCoreImp (the
 // model's _Imp, on KNL_NBranchModel of N), one KVaCoreIQT per value type

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "Math/KReal3DArray.h"
+#include "GaN_interconnect/K_GaN_interconnect_VA.h"
 #include "Math/KRealMatrix.h"
 #include "sclimr/K_sclimr_VA.h"
 #include "self_heating_ext/K_self_heating_ext_VA.h"
@@ -45,13 +47,23 @@ typename Array::Table Table(const Array& array) {
     return table;
 }
 
+// A row's default as a number ("_TEMP": 300.15 K).
+double DefaultOf(KParamDef& row) {
+    const char16_t* text = nullptr;
+    row.GetDefault(&text);
+    const std::u16string value = text;
+    return value == u"_TEMP" ? 300.15 : std::stod(std::string(value.begin(), value.end()));
+}
+
 // The allocations of every derivative order over nTime samples, after one
-// warm-up request of each order (the drivers keep their work arrays).
+// warm-up request of each order (the drivers keep their work arrays). Every
+// parameter 1, or its table's default.
 template <class Core>
-long AllocationsPerRequestSeries(int nTime) {
+long AllocationsPerRequestSeries(int nTime, bool defaults = false) {
     zar::test::FakeParameterList params;
-    for (const KParamDef& row : Core::s_ParamDefs)
-        if (row.Type() != IKParamDef::Terminator) params.Add(row.Name(), IKParamDef::Real, {1.0});
+    for (KParamDef& row : Core::s_ParamDefs)
+        if (row.Type() != IKParamDef::Terminator)
+            params.Add(row.Name(), IKParamDef::Real, {defaults ? DefaultOf(row) : 1.0});
     auto* core = new Core;
     core->AddRef();
     EXPECT_EQ(core->Initialize(nullptr, &params, nullptr), S_OK);
@@ -89,6 +101,7 @@ TEST(VaCoreAllocation, NoAllocationPerTimeSample) {
     EXPECT_EQ(AllocationsPerRequestSeries<K_self_heating_ext_VA>(1000),
               AllocationsPerRequestSeries<K_self_heating_ext_VA>(1));
     EXPECT_EQ(AllocationsPerRequestSeries<K_sclimr_VA>(1000), 0);
+    EXPECT_EQ(AllocationsPerRequestSeries<K_GaN_interconnect_VA>(1000, true), 0);
 }
 
 }  // namespace

@@ -24,14 +24,15 @@
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKNLAgregateModel.h"
 #include "simulator/AggregateWalk.h"
+#include "simulator/FlatCircuit.h"
 #include "simulator/HostElement.h"
 #include "simulator/InstanceParameters.h"
 #include "simulator/LinearAnalysis.h"
+#include "simulator/OperatingPoint.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "simulator/Sweep.h"
-#include "support/HostCapture.h"
+#include "support/ElementLibraryTest.h"
 #include "support/NgspiceAc.h"
 #include "support/FakeParameters.h"
 #include "support/QuietElement.h"
@@ -42,7 +43,6 @@ using zar::host::ComplexMatrix;
 using zar::host::ElementRegistry;
 using zar::host::PlacedInstance;
 
-const std::string kLibrary = std::string(ZAR_TEST_PLUGIN_DIR) + "/../Orlek_Ampvault.so";
 constexpr double kAmbient = 300.15;  // "_TEMP"
 const char16_t* const kElement = u"VA:GaN_interconnect";
 using Settings = std::vector<std::string>;
@@ -90,30 +90,13 @@ ComplexMatrix Impedance(const SeriesNetwork& n, double frequency) {
     return z;
 }
 
-class GaNInterconnectElementTest : public zar::test::HostCaptureTest {
+class GaNInterconnectElementTest : public zar::test::ElementLibraryTest {
 protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(kLibrary);
-    }
-    void TearDown() override {
-        plugins.UnloadAll();
-        HostCaptureTest::TearDown();
-    }
     static PlacedInstance Place(const Settings& settings, std::vector<double> frequencies = {1e9}) {
-        return PlacedInstance("VA:GaN_interconnect", PlacedInstance::ParseSettings(settings), std::move(frequencies),
-                              zar::test::QuietElementOptions());
+        return ElementLibraryTest::Place("VA:GaN_interconnect", settings, std::move(frequencies));
     }
-    // The model's error when the instance does not initialise, "" when it does.
     static std::string InitError(const Settings& settings) {
-        try {
-            Place(settings);
-        } catch (const zar::host::InstanceError& error) {
-            const std::string prefix = "the model of 'X1' did not initialise: ";
-            const std::string text = error.what();
-            return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-        }
-        return "";
+        return ElementLibraryTest::InitError("VA:GaN_interconnect", settings);
     }
     // The value of a component's parameter at a sweep point.
     static double ComponentParam(IKModelComponent* component, int index, const KIndex& point) {
@@ -125,7 +108,6 @@ protected:
         EXPECT_EQ(data->GetReal(&point, &value), S_OK);
         return value;
     }
-    zar::host::PluginSet plugins;
 };
 
 TEST_F(GaNInterconnectElementTest, RecordsAreRegisteredBeforeTheGaNCore) {
@@ -261,12 +243,10 @@ TEST_F(GaNInterconnectElementTest, NotANumberFailsEveryConstraint) {
             const double value = k == 0 ? 0.0 : text == "_TEMP" ? kAmbient : std::stod(text);
             params.Add(Utf8ToUtf16(rows[k].name), rows[k].type, {k == i ? std::nan("") : value});
         }
-        zar::host::Sweep sweep({1e9});
         zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-        void* created = nullptr;
-        ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-        auto* model = static_cast<IKElectModel*>(created);
-        const HRESULT hr = model->Initialize(&sweep, &params, &element);
+        HRESULT hr = S_OK;
+        IKElectModel* model = Initialize(record, &params, {1e9}, element, hr);
+        ASSERT_NE(model, nullptr);
         model->Release();
         const std::string& description = rows[i].description;
         if (description.find('\n') == std::string::npos) {
@@ -286,12 +266,11 @@ TEST_F(GaNInterconnectElementTest, NotANumberFailsEveryConstraint) {
 TEST_F(GaNInterconnectElementTest, EachSweepPointIsCheckedAndWrittenOnItsOwn) {
     IKElementRecord* record = Find(kElement);
     auto params = zar::host::BuildInstanceParameters(record, {{"NDF", "2.5;0"}, {"TTRANS", "7e-5"}, {"SWET", "0.5"}});
-    zar::host::Sweep sweep({1e9, 2e9});
     zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-    void* created = nullptr;
-    ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-    auto* model = static_cast<IKElectModel*>(created);
-    EXPECT_EQ(model->Initialize(&sweep, params.get(), &element), E_FAIL);
+    HRESULT hr = S_OK;
+    IKElectModel* model = Initialize(record, params.get(), {1e9, 2e9}, element, hr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(zar::test::MessageTexts(element),
               std::vector<std::string>{"Parameter violates model constraint NDF>0.000000e+000"});
 
@@ -432,6 +411,35 @@ TEST_F(GaNInterconnectElementTest, OuterAdmittanceMatchesNgspice) {
             EXPECT_LT((z - reference.impedance[k]).norm(), 1e-9 * z.norm()) << label << points[k].frequency;
         }
     }
+}
+
+// At DC the inductances are shorts: each outer terminal drives V / R into
+// its inner one, and the heat that flows into the thermal node (held at 0 K
+// rise) is SWET times the electrical power, the sum of I^2 R.
+TEST_F(GaNInterconnectElementTest, HeatIntoTheThermalNodeIsSwetTimesTheDissipatedPower) {
+    using zar::host::DriveKind;
+    const Settings settings = {"SWET=0.7", "MULT=2", "STRGSHT=1.3", "STRDSHT=-0.6", "SIMULATION_TEMPERATURE=350"};
+    const SeriesNetwork n = NetworkOf(settings);
+    const double outer[3] = {0.8, -0.05, 0.02}, inner[3] = {0.1, 0.0, -0.01};
+    std::vector<zar::host::TerminalDrive> drives;
+    for (double v : inner) drives.push_back({DriveKind::Voltage, v});
+    for (double v : outer) drives.push_back({DriveKind::Voltage, v});
+    drives.push_back({DriveKind::Voltage, 0.0});
+    PlacedInstance instance = Place(settings, {0.0});
+    zar::host::FlatCircuit circuit(instance, false);
+    zar::host::DcAnalysis dc(circuit, drives);
+    const zar::host::DcSolution solution = dc.Solve();
+    double dissipated = 0.0, electrical = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double current = (outer[k] - inner[k]) / n.R[k];
+        EXPECT_NEAR(solution.terminalCurrents[3 + k], current, 1e-9 * std::fabs(current)) << k;
+        EXPECT_NEAR(solution.terminalCurrents[k], -current, 1e-9 * std::fabs(current)) << k;
+        dissipated += current * current * n.R[k];
+    }
+    for (int t = 0; t < 6; ++t) electrical += solution.terminalVoltages[t] * solution.terminalCurrents[t];
+    EXPECT_NEAR(electrical, dissipated, 1e-9 * dissipated);
+    // The current into Dt is the core's I1 = -SWET P: the heat leaves the element there.
+    EXPECT_NEAR(solution.terminalCurrents[6], -0.7 * dissipated, 1e-9 * dissipated);
 }
 
 }  // namespace

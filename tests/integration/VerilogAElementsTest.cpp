@@ -27,9 +27,8 @@
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/OneBasedTable.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
-#include "support/HostCapture.h"
+#include "support/ElementLibraryTest.h"
 #include "support/QuietElement.h"
 
 namespace {
@@ -37,44 +36,18 @@ namespace {
 using zar::host::ElementRegistry;
 using zar::host::PlacedInstance;
 
-const std::string kLibrary = std::string(ZAR_TEST_PLUGIN_DIR) + "/../Orlek_Ampvault.so";
 constexpr double kAmbient = 300.15;  // "_TEMP"
 
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
-class VerilogAElementsTest : public zar::test::HostCaptureTest {
+class VerilogAElementsTest : public zar::test::ElementLibraryTest {
 protected:
-    void SetUp() override {
-        HostCaptureTest::SetUp();
-        plugins.Load(kLibrary);
-    }
-    void TearDown() override {
-        plugins.UnloadAll();
-        HostCaptureTest::TearDown();
-    }
-    static PlacedInstance Place(const std::string& name, const std::vector<std::string>& settings,
-                                std::vector<double> frequencies = {0.0}) {
-        return PlacedInstance(name, PlacedInstance::ParseSettings(settings), std::move(frequencies),
-                              zar::test::QuietElementOptions());
-    }
-    // The model's error when the instance does not initialise, "" when it does.
-    static std::string InitError(const std::string& name, const std::vector<std::string>& settings) {
-        try {
-            Place(name, settings);
-        } catch (const zar::host::InstanceError& error) {
-            const std::string prefix = "the model of 'X1' did not initialise: ";
-            const std::string text = error.what();
-            return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-        }
-        return "";
-    }
     // The core of a wrapper: its one nonlinear leaf.
     static zar::host::FlatLeaf Core(PlacedInstance& instance) {
         const auto flat = zar::host::FlattenAggregate(instance.Model(), instance.NodeCount());
         EXPECT_TRUE(flat && flat->nonlinear && flat->leaves.size() == 1u);
         return flat->leaves.at(0);
     }
-    zar::host::PluginSet plugins;
 };
 
 TEST_F(VerilogAElementsTest, RecordsAreRegisteredInOrderWithTheirValues) {
@@ -205,12 +178,11 @@ TEST_F(VerilogAElementsTest, ConstraintsAreCheckedInTableOrder) {
 TEST_F(VerilogAElementsTest, NothingIsWrittenForAFailingSweepPoint) {
     IKElementRecord* record = Find(u"VA:restemp");
     auto params = zar::host::BuildInstanceParameters(record, {{"RO", "50;0"}});
-    zar::host::Sweep sweep({1e9, 2e9});
     zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-    void* created = nullptr;
-    ASSERT_EQ(record->CreateInstance(nullptr, IID_IKElectModel, &created), S_OK);
-    auto* model = static_cast<IKElectModel*>(created);
-    EXPECT_EQ(model->Initialize(&sweep, params.get(), &element), E_FAIL);
+    HRESULT hr = S_OK;
+    IKElectModel* model = Initialize(record, params.get(), {1e9, 2e9}, element, hr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(zar::test::MessageTexts(element),
               std::vector<std::string>{"Parameter violates model constraint RO>0.000000e+000"});
 
