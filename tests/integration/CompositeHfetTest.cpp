@@ -517,11 +517,19 @@ TEST_F(CompositeHfetTest, GaNCardPassesTheCompositeBounds) {
     ASSERT_EQ(card.components[0]->GetModel(&composite), S_OK);
     ComPtr<IKNLAgregateModel> aggregate;
     ASSERT_EQ(composite->QueryInterface(IID_IKNLAgregateModel, reinterpret_cast<void**>(aggregate.Put())), S_OK);
-    IKModelComponent* head = nullptr;
-    ASSERT_EQ(aggregate->GetNextComponent(&head), S_OK);
-    EXPECT_EQ(Written(head), 131);
-    EXPECT_EQ(Value(head, 1), 303.0);  // LEVEL
-    EXPECT_EQ(Value(head, 3), 21.0);   // TR
+    std::vector<IKModelComponent*> children;
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) children.push_back(c);
+    std::reverse(children.begin(), children.end());
+    ASSERT_EQ(children.size(), 13u);
+    EXPECT_EQ(Written(children[Head]), 131);
+    EXPECT_EQ(Value(children[Head], 1), 303.0);  // LEVEL
+    EXPECT_EQ(Value(children[Head], 3), 21.0);   // TR
+    // The card's fixed values through the composite's mapping.
+    EXPECT_EQ(Value(children[Rsource], 1), 0.7967 * 1.423e-6 / 3.5e-6);
+    EXPECT_NEAR(Value(children[Rsource], 1), 0.323915, 1e-6);
+    EXPECT_EQ(Value(children[Heat], 2), 1e-4 / 9.227);  // CTH = TAUTH / RTH
+    EXPECT_EQ(Value(children[Interconnect], 4), 1e-4 + 2.5e-9);  // TTRANS
 
     const auto static_ops = static_cast<KElementRecord*>(Find("Orlek_GNW9A_V03"))->GetStaticOpPoints();
     EXPECT_EQ(Utf16ToUtf8(static_ops[0].Name()), "Orlek_RFHFET303");
