@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/api.h"
+
 namespace zar::host {
 
-struct TouchstoneError : std::runtime_error {
+struct ZAR_API TouchstoneError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class TouchstoneData {
+class ZAR_API TouchstoneData {
 public:
     using Complex = std::complex<double>;
     // Enough for every network a schematic holds; keeps the counts in range.

@@ -94,7 +94,8 @@ std::vector<Network> Networks() {
 
 std::vector<double> Frequencies() {
     std::vector<double> f;
-    for (int k = 0; k <= 40; ++k) f.push_back(0.25e9 * k);
+    for (int k = 0; k < 12; ++k) f.push_back(0.125e9 * k);
+    for (int k = 6; k <= 40; ++k) f.push_back(0.25e9 * k);
     return f;
 }
 

@@ -2,7 +2,10 @@
 // Synthetic stand-ins for the Touchstone files that the device plug-ins name:
 // small passive, reciprocal networks (series R > 0 in every wire), written
 // as S parameters at 0 Hz and 0.25 to 10 GHz and as the ngspice subcircuit
-// they were computed from. They are not measured data.
+// they were computed from. They are not measured data. The points are the
+// multiples of 0.25 GHz up to 10 GHz and, where the small pads curve most,
+// those of 0.125 GHz up to 1.5 GHz: linear interpolation between them stays
+// within 1e-3 of each network's S.
 #include <complex>
 #include <string>
 #include <vector>
@@ -39,7 +42,7 @@ struct Network {
 
 // The sixteen networks.
 std::vector<Network> Networks();
-// 0, 0.25, ..., 10 GHz.
+// 0, 0.125, ..., 1.5, 1.75, 2, ..., 10 GHz.
 std::vector<double> Frequencies();
 // The port admittance matrix (row-major) at f.
 std::vector<std::complex<double>> PortAdmittance(const Network& network, double frequency);
