@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Simulate/KParamArray.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "simframe/HostBinding.h"
@@ -129,6 +130,27 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
             m_textCapacity = static_cast<std::uint32_t>(text.size());
         }
     }
+}
+
+KParameterData::KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList)
+    : m_ParamDef(definition),
+      m_type(IKParamDef::Terminator),
+      m_OwnsData(owns),
+      m_dataModel(list),
+      m_protectedDataModel(protectList) {
+    if (m_ParamDef) {
+        m_ParamDef->AddRef();
+        if (FAILED(m_ParamDef->GetType(&m_type))) m_type = IKParamDef::Terminator;
+    }
+}
+
+void KParameterData::FreeDataModel() {
+    if (!m_OwnsData || !m_dataModel || m_protectedDataModel) return;
+    auto* pArray = dynamic_cast<KParamArray*>(m_dataModel);
+    if (!KCHECK(pArray, "CF", kUnit)) return;
+    pArray->Clear();
+    delete pArray;
+    m_dataModel = nullptr;
 }
 
 KParameterData::~KParameterData() {
@@ -321,7 +343,10 @@ void KParameterData::StoreText(std::u16string_view text) {
 HRESULT KParameterData::SetDataModel(IKEnumParamData* list) {
     CheckValid("Bad KParameterData Object");
     if (!KCHECK(zar_CheckType(m_ParamDef, IKParamDef::DataModel), "CF", kUnit)) return E_FAIL;
+    FreeDataModel();
     m_dataModel = list;
+    // A list handed in is the caller's; the substrate's own array stays protected.
+    if (!m_protectedDataModel) m_OwnsData = false;
     return S_OK;
 }
 
@@ -398,6 +423,7 @@ std::uint32_t KParameterData::Resize(int rows, int columns) {
 
 void KParameterData::FreeData() {
     if (!m_OwnsData) return;
+    FreeDataModel();
     delete m_uRealData;
     m_uRealData = nullptr;
     m_ownText.reset();

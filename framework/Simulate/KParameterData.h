@@ -19,6 +19,10 @@ public:
     // block the object creates its own storage; a given block is used as it
     // stands (a caller's block is not freed unless owns is set).
     explicit KParameterData(IKParamDef* definition, KVarDimBase* block = nullptr, bool owns = true);
+    // A DataModel parameter whose data is list. An owning one deletes a
+    // KParamArray it holds when the data is replaced or the object dies,
+    // unless protectList is set: then the list is never deleted through it.
+    KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList);
     KParameterData(const KParameterData&) = delete;
     KParameterData& operator=(const KParameterData&) = delete;
 
@@ -55,7 +59,8 @@ public:
     // A UTF-8 text, stored as UTF-16; the object owns its text afterwards.
     HRESULT SetStringA(const char* text);
     // The nested parameter list of a DataModel parameter, kept without
-    // ownership or reference.
+    // ownership or reference; an owned KParamArray held before is cleared
+    // and deleted first (never a protected one).
     HRESULT SetDataModel(IKEnumParamData* list);
     // rows x columns unset values; the previous contents are not kept.
     // Returns the element count. Throws KAllocationTooLarge for a size the
@@ -99,5 +104,8 @@ private:
     std::unique_ptr<char16_t[]> m_ownText;     // the text buffer the object owns
     const char16_t* m_text = nullptr;          // the own text, or a caller's
     IKEnumParamData* m_dataModel = nullptr;
+    bool m_protectedDataModel = false;  // never deleted through this object
+    // Clears and deletes an owned KParamArray data model.
+    void FreeDataModel();
     std::uint32_t m_valid = kValidMark;
 };
