@@ -164,9 +164,13 @@ std::istream& operator>>(std::istream& in, KComplex& z) {
         in.putback(c);
         in >> re;
     } else if (in) {
+        c = 0;
         in >> re >> c;
-        if (in && c == ',') in >> im >> c;
-        if (in && c != ')') in.setstate(std::ios::badbit);
+        if (in && c == ',') {
+            c = 0;
+            in >> im >> c;
+        }
+        if (c != ')') in.setstate(std::ios::badbit);
     }
     if (!in.fail()) z = {re, im};
     return in;

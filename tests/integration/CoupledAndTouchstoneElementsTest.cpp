@@ -30,7 +30,7 @@ using zar::host::TouchstoneData;
 using zar::host::TouchstoneError;
 using Complex = std::complex<double>;
 
-const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_extended.so";
 constexpr double kShunt = 50.0;  // ohm from each port to ground in ngspice, taken off again
 
 std::string ReadFile(const std::string& path) {

@@ -53,35 +53,6 @@ private:
     KModelComponent m_second;
 };
 
-// Two INDRK, R1 + L1 from terminal 1 to 2 and R2 + L2 from terminal 3 to 4,
-// coupled both by a K of factor KC and by an INDM of M: their mutual
-// inductances add.
-class KTestAggCoupled : public KAgregateNoiseMod {
-public:
-    static KParamDef s_ParamDefs[];
-    KTestAggCoupled();
-    void SetComponentParams(const KIndex& point) override;
-
-private:
-    KModelComponent m_first;
-    KModelComponent m_second;
-    KModelComponent m_factor;
-    KModelComponent m_mutual;
-};
-
-// Four INDRK from terminals 1 to 4 to ground, every pair coupled by a K:
-// three couplings on each coupling node.
-class KTestAggQuad : public KAgregateNoiseMod {
-public:
-    static KParamDef s_ParamDefs[];
-    KTestAggQuad();
-    void SetComponentParams(const KIndex& point) override;
-
-private:
-    KModelComponent m_coils[4];
-    KModelComponent m_couplings[6];
-};
-
 // Two TEST_AGG_RC in series with R to ground at their junction.
 class KTestAggNested : public KAgregateModel {
 public:

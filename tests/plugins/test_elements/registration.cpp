@@ -24,10 +24,6 @@ KConcreteEleRecord<KTestAggNet> g_aggNet(2, 4, 3, u"user\\lumped\\TEST_AGG_NET",
                                          u"Ladder aggregate with component noise", u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggGyrator> g_aggGyrator(2, 3, 3, u"user\\lumped\\TEST_AGG_GYR", u"agg@test.syf",
                                                  u"Gyrator pair aggregate", u"ZAR", 2, 0x804, 0, 0);
-KConcreteEleRecord<KTestAggCoupled> g_aggCoupled(4, 7, 3, u"user\\lumped\\TEST_AGG_COUPLED", u"agg@test.syf",
-                                                 u"Two coupled inductors", u"ZAR", 2, 0x804, 0, 0);
-KConcreteEleRecord<KTestAggQuad> g_aggQuad(4, 1, 3, u"user\\lumped\\TEST_AGG_QUAD", u"agg@test.syf",
-                                           u"Four inductors, every pair coupled", u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggNested> g_aggNested(2, 3, 3, u"user\\lumped\\TEST_AGG_NESTED", u"agg@test.syf",
                                                u"Nested aggregates", u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggMissing> g_aggMissing(2, 1, 3, u"user\\lumped\\TEST_AGG_MISSING", u"agg@test.syf",

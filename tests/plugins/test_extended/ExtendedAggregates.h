@@ -2,7 +2,8 @@
 // Aggregates of the framework build that the first two device plug-ins
 // carry: a statistical multiplier on its components, a Touchstone block
 // placed through a node array with a count, an unknown component and a
-// nonlinear aggregate, for the tests of that build's interfaces and texts.
+// nonlinear aggregate, for the tests of that build's interfaces and texts;
+// and the coupled inductors that its devices place.
 #include "Simulate/KAgregateNoiseMod.h"
 #include "Simulate/KNLAgregateModelEx.h"
 
@@ -39,6 +40,35 @@ public:
 
 private:
     KModelComponent m_missing;
+};
+
+// Two INDRK, R1 + L1 from terminal 1 to 2 and R2 + L2 from terminal 3 to 4,
+// coupled both by a K of factor KC and by an INDM of M: their mutual
+// inductances add.
+class KTestAggCoupled : public KAgregateNoiseMod {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestAggCoupled();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_first;
+    KModelComponent m_second;
+    KModelComponent m_factor;
+    KModelComponent m_mutual;
+};
+
+// Four INDRK from terminals 1 to 4 to ground, every pair coupled by a K:
+// three couplings on each coupling node.
+class KTestAggQuad : public KAgregateNoiseMod {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestAggQuad();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_coils[4];
+    KModelComponent m_couplings[6];
 };
 
 // A resistor from terminal 1 to 2 in a nonlinear aggregate.
