@@ -126,6 +126,15 @@ TEST_F(FrameworkProfilesTest, MultiplierScalesAdmittanceAndNoise) {
     EXPECT_EQ((again[0].y - one[0].y).norm(), 0.0);
 }
 
+// The simulator flattens a nonlinear aggregate: each leaf scaled by its multiplier.
+TEST_F(FrameworkProfilesTest, FlatteningScalesEachLeafByItsMultiplier) {
+    for (double m : {1.0, 4.0}) {
+        const auto points = Analyse("TEST_EXT_NLAGG", {"M=" + std::to_string(m)}, {1e9});
+        EXPECT_NEAR(points[0].y(0, 1).real(), -m / 100.0, 1e-15);
+        EXPECT_NEAR(points[0].noise(0, 0).real(), 300.15 / 290.0 * m / 100.0, 1e-15);
+    }
+}
+
 // A Touchstone block placed through a node array with a count, its file
 // written with the string setter, is the block itself.
 TEST_F(FrameworkProfilesTest, TouchstoneComponentOnANodeArrayIsTheBlock) {

@@ -50,12 +50,16 @@ KTestExtMissing::KTestExtMissing() : KAgregateNoiseMod(2, 2), m_missing(u"NO_SUC
 
 constinit KParamDef KTestExtNLAgg::s_ParamDefs[] = {
     KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"M", IKParamDef::Real, kNone, 0, u"1", u"Multiplier"),
     KParamDef::Terminator(),
 };
 
 KTestExtNLAgg::KTestExtNLAgg() : KNLAgregateModelEx1(2, 2, 0), m_res(u"RES", &m_firstComponent, 1, 2) {}
 
-void KTestExtNLAgg::SetComponentParams(const KIndex& point) { m_res.SetRealParam(1, point, 100.0); }
+void KTestExtNLAgg::SetComponentParams(const KIndex& point) {
+    m_res.SetRealParam(1, point, 100.0);
+    m_res.SetMultiplier(GetRealParam(1, point));
+}
 
 // Coupling nodes 1 and 2, terminals 3 to 6.
 constinit KParamDef KTestAggCoupled::s_ParamDefs[] = {

@@ -71,7 +71,7 @@ private:
     KModelComponent m_couplings[6];
 };
 
-// A resistor from terminal 1 to 2 in a nonlinear aggregate.
+// A 100 ohm resistor of multiplier M from terminal 1 to 2 in a nonlinear aggregate.
 class KTestExtNLAgg : public KNLAgregateModelEx1 {
 public:
     static KParamDef s_ParamDefs[];
