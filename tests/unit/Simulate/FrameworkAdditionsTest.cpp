@@ -15,6 +15,7 @@
 #include "Math/KReal3DArray.h"
 #include "Math/KRealVector.h"
 #include "Math/KVarDimData.h"
+#include "Simulate/KDataModelReference.h"
 #include "Simulate/KModelSubstrate.h"
 #include "Simulate/KNLAgregateModel.h"
 #include "Simulate/KNLModelComponent.h"
@@ -22,6 +23,7 @@
 #include "Simulate/KParamArray.h"
 #include "Simulate/KParamDef.h"
 #include "Simulate/KParameterData.h"
+#include "platform/message_box.h"
 #include "platform/text.h"
 #include "support/HostCapture.h"
 #include "usercode/KConcreteEleRecord.h"
@@ -331,6 +333,44 @@ TEST_F(FrameworkAdditionsTest, FirstDCGuessOfAComponentWithoutGuesses) {
     zar::host::ClearRecordedAssertions();
     empty.SetFirstDCGuess(0.5);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"init_dc_guess.size() >=1"}));
+}
+
+TEST_F(FrameworkAdditionsTest, DataModelReferencesAndArrayErrors) {
+    KParamDef model = Row(IKParamDef::DataModel);
+    KParamArray list;
+    KParameterData withList(&model, &list, false, false);
+    KDataModelReference reference;
+    reference.OpenBinnedParameters(&withList);
+    reference.SetBinnedCount(2);
+    reference.SetBinnedValue(1, 0.5);
+    KParameterData withoutList(&model);
+    try {
+        reference.OpenBinnedParameters(&withoutList);
+        ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Parameter enumeration interface not found.");
+    }
+    KParamDef complexRow = Row(IKParamDef::Complex);
+    KParameterData complex(&complexRow);
+    KDataModelReference values;
+    EXPECT_THROW(values.OpenBinnedParameters(&complex), std::runtime_error);
+    EXPECT_EQ(values.GetParamComplex(KIndex{}), (KComplex{}));
+    complex.SetComplex(KIndex{}, {1, 2});
+    EXPECT_EQ(values.GetParamComplex(KIndex{}), (KComplex{1, 2}));
+    KParamDef textRow = Row(IKParamDef::String);
+    KParameterData text(&textRow);
+    KDataModelReference texts;
+    EXPECT_THROW(texts.OpenBinnedParameters(&text), std::runtime_error);
+    texts.SetParamStringReal(2.5);
+    const char16_t* read = nullptr;
+    text.GetString(&read);
+    EXPECT_EQ(Utf16ToUtf8(WideView(read)), "2.5");
+
+    EXPECT_EQ(KParamArray::ShowError("bad array"), IDOK);
+    const auto boxes = zar::platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error in KParamArray");
+    EXPECT_EQ(boxes[0].style, MB_ICONERROR);
 }
 
 }  // namespace
