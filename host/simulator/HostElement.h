@@ -30,7 +30,9 @@ struct HostElementOptions {
     double minValue = 1e-6;
     bool dirty = true;
     bool shouldCache = false;
-    bool echo = true;  // print every message to standard error
+    // Print every message to standard error as it comes, except one that
+    // repeats the message box shown just before it.
+    bool echo = true;
 };
 
 class HostElement final : public IKElectModInterface,
@@ -64,6 +66,9 @@ public:
     HostElementOptions& Options() { return m_options; }
     // True when the model reported an error (kind 0).
     bool HasErrors() const;
+    // The errors joined by "; " for the text of an exception, when they were
+    // not printed as they came (echo off); empty otherwise.
+    std::string UnprintedErrors() const;
 
 private:
     void Record(ElementMessage message);
