@@ -31,10 +31,24 @@ const Command kCommands[] = {
     {"tree", "tree NAME [P=V ...]     the leaf components of an aggregate as the simulator walks\n"
              "                          them: path, kind, nodes, control branches, DC guesses",
      RunTree},
-    {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4]\n"
+    {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4] [--aplac]\n"
                 "                          the element as an equivalent netlist of its components, with\n"
-                "                          the extractors that Extract_map.txt (beside zarsim) names",
+                "                          the extractors that Extract_map.txt (beside zarsim) names;\n"
+                "                          --aplac: for the APLAC engine, through the plug-ins' transform",
      RunNetlist},
+    {"dc", "dc NAME [P=V ...] [--bias T=V,...] [--ibias T=I,...] [--open T,...] [--sweep T=START:STOP:N]\n"
+           "    [--step T=START:STOP:N] [--csv FILE] [--plot FILE.svg] [--plot-current T] [--gmin S]\n"
+           "    [--max-iterations N] [--shells-open]\n"
+           "                          DC operating point with every terminal driven against ground\n"
+           "                          (0 V unless given): node voltages, terminal currents, the\n"
+           "                          nonlinear components' reports; sweeps as CSV and gnuplot SVG",
+     RunDc},
+    {"sp", "sp NAME [P=V ...] [bias options as dc] --ports T,... --freq START:STOP:POINTS [--z0 OHM]\n"
+           "    [--noise] [--touchstone FILE]\n"
+           "                          S, Y and noise at the DC operating point; the other terminals\n"
+           "                          stay at AC ground (voltage-driven) or open; Touchstone with a\n"
+           "                          noise block for two ports",
+     RunSp},
 };
 
 void PrintHelp(std::FILE* out) {
