@@ -34,3 +34,5 @@ HRESULT KElectModAdapter::Error(const char16_t* text, bool fatal) {
 HRESULT KElectModAdapter::IsDirty() { return m_element ? m_element->IsDirty() : E_FAIL; }
 
 HRESULT KElectModAdapter::ShouldCache() { return m_element ? m_element->ShouldCache() : E_FAIL; }
+
+double KElectModAdapter::GetSimulationTemperature() { return m_element ? m_element->GetSimulationTemperature() : 0.0; }

@@ -28,6 +28,7 @@ public:
     HRESULT Error(const char16_t* text, bool fatal) override;
     HRESULT IsDirty() override;
     HRESULT ShouldCache() override;
+    double GetSimulationTemperature() override;
 
 private:
     IKElectModInterface* m_element = nullptr;

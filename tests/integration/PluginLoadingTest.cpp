@@ -60,7 +60,7 @@ TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
               (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL",
                                         "TEST_THROWS", "TEST_NLPOLY", "TEST_NLCURRENT", "TEST_AGG_RC", "TEST_AGG_NET",
                                         "TEST_AGG_GYR", "TEST_AGG_NESTED", "TEST_AGG_MISSING", "TEST_NLAGG_INNER",
-                                        "TEST_NLAGG"}));
+                                        "TEST_NLAGG", "TEST_LINE"}));
     EXPECT_TRUE(BoxTexts().empty());
     plugins.UnloadAll();
     EXPECT_TRUE(RegisteredNames().empty());

@@ -1,5 +1,6 @@
 // The test plug-in's elements, registered in this order while it loads.
 #include "test_elements/TestAggregates.h"
+#include "test_elements/TestLine.h"
 #include "test_elements/TestModels.h"
 #include "usercode/KConcreteEleRecord.h"
 
@@ -32,4 +33,6 @@ KConcreteEleRecord<KTestNLAggInner> g_nlAggInner(2, 4, 6, u"user\\lumped\\TEST_N
                                                  u"Nonlinear aggregate of a polynomial core", u"ZAR", 1, 0x804, 0, 0);
 KConcreteEleRecord<KTestNLAgg> g_nlAgg(2, 7, 6, u"user\\lumped\\TEST_NLAGG", u"agg@test.syf",
                                        u"Nested nonlinear aggregates", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestLine> g_line(2, 6, 3, u"user\\lumped\\TEST_LINE", u"line@test.syf",
+                                     u"Transmission line written by the line writers", u"ZAR", 2, 0x804, 0, 0);
 }  // namespace
