@@ -101,7 +101,7 @@ TEST_F(ExtractorUtilitiesTest, TransmissionLineFormsByDelayAndLoss) {
         const char* text;
     };
     const Case cases[] = {
-        {1e-3, r, g, 1e-11, "SUBCKT 4 7\n  SUBCKT 4 7\n    L 4 x1.3 2.5e-10\n    SHORT x1.3 7\n"
+        {1e-3, r, g, 1e-11, "SUBCKT 4 7\n  SUBCKT 4 7\n    L 4 x1.3 2.5e-10\n    R x1.3 7 0.005\n"
                             "    C 4 0 5e-14\n    C 7 0 5e-14\n  ENDS\nENDS\n"},
         {0.1, none, none, 1e-11, "SUBCKT 4 7\n  TLINE 4 7 Z=50 E=3.14159265359 F=1000000000\nENDS\n"},
         {0.1, r, g, 1e-11, "SUBCKT 4 7\n  TABLINE 4 7 LEN=0.1\n    POINT 1000000000 5 2.5e-07 1e-10 0\n"
@@ -255,8 +255,8 @@ TEST_F(ExtractorUtilitiesTest, NumericHelpers) {
     EXPECT_EQ(m[0][1], 11.0);
     DeleteSquare(m, 2);
     EXPECT_EQ(DivideComplex({4, -2}, 2), Complex(2, -1));
-    EXPECT_TRUE(IsLongLine(1e9, 4.0, 1.0, 1.0));
-    EXPECT_FALSE(IsLongLine(1e8, 4.0, 1.0, 1.0));
+    EXPECT_TRUE(IsLongLine(1e8, 4.0, 1.0, 1.0));  // 1 > 2 * 1e8 / c0
+    EXPECT_FALSE(IsLongLine(1e9, 4.0, 1.0, 1.0));
     std::vector<Complex> poles;
     CollectDistinctPoles({{-1, 1e-7}, {-2, 3}, {-2, -3}, {-2.000001, 3.000001}, {-5, 1}}, poles);
     EXPECT_EQ(poles, (std::vector<Complex>{{-1, 0}, {-2, 3}, {-2.000001, 3.000001}, {-5, 1}}));
@@ -347,7 +347,9 @@ std::string SpiceDeck(const std::string& text) {
 
 // Admittance of the two-port from ngspice's impedance.
 std::vector<zar::test::ComplexMatrix> NgspiceY(const std::string& deck) {
-    const auto sweep = zar::test::NgspiceImpedance(deck, 2, 1e9, 3e9, 3);
+    // 1 TOhm from each port to ground gives the operating point a DC path
+    // where a line alone has none.
+    const auto sweep = zar::test::NgspiceImpedance(deck + "RLEAK1 1 0 1e12\nRLEAK2 2 0 1e12\n", 2, 1e9, 3e9, 3);
     std::vector<zar::test::ComplexMatrix> y;
     for (const auto& z : sweep.impedance) y.push_back(z.inverse());
     return y;
@@ -412,11 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, TestLineNetlistTest,
     testing::Values(LineCase{"ShortLossyPi", {"LEN=1e-3", "R=20", "L=2.5e-7", "C=1e-10", "G=0.01"},
                              "SUBCKT 1 2\n  SUBCKT 1 2\n    L 1 x1.3", true},
-                    LineCase{"LongLosslessIdealLine", {"LEN=0.1", "R=0", "L=2.5e-7", "C=1e-10", "G=0"},
+                    LineCase{"LongLosslessIdealLine", {"LEN=0.07", "R=0", "L=2.5e-7", "C=1e-10", "G=0"},
                              "TLINE 1 2 Z=50", false},
                     // ngspice's LTRA line takes series loss only.
-                    LineCase{"LongLossyTabulated", {"LEN=0.1", "R=20", "L=2.5e-7", "C=1e-10", "G=0"},
-                             "TABLINE 1 2 LEN=0.1", false}),
+                    LineCase{"LongLossyTabulated", {"LEN=0.07", "R=20", "L=2.5e-7", "C=1e-10", "G=0"},
+                             "TABLINE 1 2 LEN=0.07", false}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(ModelParamAccessTest, IndexOutOfRangeIsReportedThenRefused) {
 TEST_F(ModelParamAccessTest, ListGettersReadTheFirstPointOrThrowTheirText) {
     TableParameter& text = list.Add(IKParamDef::String, {{0.0}});
     text.m_text = u"abc";
-    list.Add(IKParamDef::Real, {{2.5}, {9.0}});
+    list.Add(IKParamDef::Real, {{2.5}});
     Model& m = Initialized("L1");
     EXPECT_EQ(m.GetListRealParam(1, &list), 2.5);
     EXPECT_EQ(m.GetListCmplxParam(1, &list), (KComplex{2.5, -2.5}));

@@ -39,7 +39,7 @@ std::vector<std::string> RegisteredNames() {
 }
 
 // The records of the test plug-in.
-constexpr std::size_t kPluginRecords = 14;
+constexpr std::size_t kPluginRecords = 15;
 
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
