@@ -9,11 +9,18 @@ struct IKElectModInterface : IUnknown {
     virtual HRESULT Error(const char16_t* text, bool fatal) = 0;
     // S_OK when the instance's data changed since the last sweep set-up.
     virtual HRESULT IsDirty() = 0;
+    // Two operations of the simulator's own, each with one argument; a host
+    // element that stands in for another passes them on. Elements that serve
+    // neither keep these answers. The first writes a double through its
+    // argument (this host: the simulation temperature in kelvin), which a
+    // model reads as its host value; models do not call the second.
+    virtual HRESULT ForwardA(void* /*argument*/) { return E_NOTIMPL; }
+    virtual HRESULT ForwardB(void* /*argument*/) { return E_NOTIMPL; }
     // S_OK when the model may keep per-point results across sweep set-ups.
     virtual HRESULT ShouldCache() = 0;
-    // Slot 8, after the documented ones: the instance's simulation
-    // temperature in kelvin.
-    virtual double GetSimulationTemperature() = 0;
+    // A notification of one of the types 0 to 2, with two arguments whose
+    // meaning is the simulator's.
+    virtual HRESULT Notify(int /*type*/, void* /*first*/, void* /*second*/) { return E_NOTIMPL; }
 
 protected:
     ~IKElectModInterface() = default;

@@ -129,7 +129,9 @@ bool ExportAggregateNetlist(IKNetlistWriter* writer, int level, int nTerminals, 
             }
             double limit = 0.0;
             IKNetExtractor* extractor = map.Find(name.c_str(), level, &limit);
-            // A component the extractor could not write is written as itself rather than lost.
+            // An extractor that fails has written nothing of the component (the
+            // extractors write all or nothing), so it is written as itself
+            // rather than lost.
             if (extractor && WriteByExtractor(extractor, limit, model, writer, level, nodes, nFreq, frequencies))
                 continue;
         }

@@ -9,8 +9,8 @@
 
 KCmplxMatrix& KCmplxMatrix::operator=(const KCmplxMatrix& other) {
     if (&other == this) return *this;
-    KCHECK(rCount==other.rCount, "PF", "cmat_com");
-    KCHECK(cCount==other.cCount, "PF", "cmat_com");
+    KCHECK_TEXT(rCount==other.rCount, "rCount==other.rCount", "PF", "cmat_com");
+    KCHECK_TEXT(cCount==other.cCount, "cCount==other.cCount", "PF", "cmat_com");
     CopyOverlap(other);
     return *this;
 }
@@ -19,9 +19,9 @@ KCmplxMatrix& KCmplxMatrix::operator=(const KCmplxMatrix& other) {
 // fit would make the math object read or write outside the tables.
 HRESULT KCmplxMatrix::ReducePorts(KCmplxMatrix& result) const {
     const int nResRows = result.GetNumbRows();
-    bool fits = KCHECK(rCount==cCount, "PF", "cmat_com");
-    fits = KCHECK(nResRows==result.GetNumbCols(), "PF", "cmat_com") && fits;
-    fits = KCHECK(nResRows<=rCount, "PF", "cmat_com") && fits;
+    bool fits = KCHECK_TEXT(rCount==cCount, "rCount==cCount", "PF", "cmat_com");
+    fits = KCHECK_TEXT(nResRows==result.GetNumbCols(), "nResRows==result.GetNumbCols()", "PF", "cmat_com") && fits;
+    fits = KCHECK_TEXT(nResRows<=rCount, "nResRows<=rCount", "PF", "cmat_com") && fits;
     if (!fits) return E_INVALIDARG;
     if (!CellsReachable() || !result.CellsReachable()) return E_POINTER;
     if (nResRows == rCount) {
@@ -35,11 +35,11 @@ HRESULT KCmplxMatrix::ReducePorts(KCmplxMatrix& result) const {
 
 HRESULT KCmplxMatrix::ReduceNoise(const KCmplxMatrix& globalN, KCmplxMatrix& reducedN) const {
     const int nResRows = reducedN.GetNumbRows();
-    bool fits = KCHECK(rCount==cCount, "PF", "cmat_com");
-    fits = KCHECK(rCount==globalN.GetNumbRows(), "PF", "cmat_com") && fits;
+    bool fits = KCHECK_TEXT(rCount==cCount, "rCount==cCount", "PF", "cmat_com");
+    fits = KCHECK_TEXT(rCount==globalN.GetNumbRows(), "rCount==globalN.GetNumbRows()", "PF", "cmat_com") && fits;
     fits = KCHECK(rCount==globalN.GetNumbCols(), "PF", "cmat_com") && fits;
-    fits = KCHECK(nResRows==reducedN.GetNumbCols(), "PF", "cmat_com") && fits;
-    fits = KCHECK(nResRows<=rCount, "PF", "cmat_com") && fits;
+    fits = KCHECK_TEXT(nResRows==reducedN.GetNumbCols(), "nResRows==reducedN.GetNumbCols()", "PF", "cmat_com") && fits;
+    fits = KCHECK_TEXT(nResRows<=rCount, "nResRows<=rCount", "PF", "cmat_com") && fits;
     if (!fits) return E_INVALIDARG;
     if (!CellsReachable() || !globalN.CellsReachable() || !reducedN.CellsReachable()) return E_POINTER;
     if (nResRows == rCount) {

@@ -36,18 +36,20 @@ public:
     }
 
     void SetMaxDepVar(int n) {
-        if (KCHECK(n>0 && n<=MAX_DEP_VAR, "PF", kUnit)) maxDepVar = n;
+        if (KCHECK_TEXT(n>0 && n<=MAX_DEP_VAR, "n>0 && n<=MAX_DEP_VAR", "PF", kUnit)) maxDepVar = n;
     }
 
     // Marks partial n present; returns its mask bit (0 when n is out of range).
     std::uint32_t MarkDepVar(int n) {
-        if (!KCHECK(n>=0 && n<maxDepVar, "PF", kUnit) || !KCHECK(n<MAX_DEP_VAR, "PF", kUnit)) return 0;
+        if (!KCHECK_TEXT(n>=0 && n<maxDepVar, "n>=0 && n<maxDepVar", "PF", kUnit) || !KCHECK(n<MAX_DEP_VAR, "PF", kUnit))
+            return 0;
         mask |= 1u << n;
         return 1u << n;
     }
 
     void AddToDeriv(int depVar, double s) {
-        if (!KCHECK(depVar>=0 && depVar<maxDepVar, "PF", kUnit) || !KCHECK(depVar<MAX_DEP_VAR, "PF", kUnit))
+        if (!KCHECK_TEXT(depVar>=0 && depVar<maxDepVar, "depVar>=0 && depVar<maxDepVar", "PF", kUnit) ||
+            !KCHECK(depVar<MAX_DEP_VAR, "PF", kUnit))
             return;
         partials[depVar] += s;
         MarkDepVar(depVar);
@@ -72,7 +74,7 @@ public:
     // Seeds x as dependent variable v of n: all partials cleared, partial v = 1
     // and marked when seed is nonzero.
     friend void SetIndependentVar(KNLVar& x, int v, int seed, int n) {
-        const bool valid = KCHECK(v>=0 && v<MAX_DEP_VAR, "PF", kUnit);
+        const bool valid = KCHECK_TEXT(v>=0 && v<MAX_DEP_VAR, "v>=0 && v<MAX_DEP_VAR", "PF", kUnit);
         x.maxDepVar = std::max(x.maxDepVar, n);
         std::fill(std::begin(x.partials), std::end(x.partials), 0.0);
         if (seed != 0 && valid) {

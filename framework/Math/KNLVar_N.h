@@ -76,7 +76,7 @@ public:
     // Seeds x as dependent variable v of n: all derivatives cleared, then the
     // first derivative with respect to v = 1 whatever maxDiff is.
     friend void SetIndependentVar(KNLVar_N& x, int v, int maxDiff, int n) {
-        const bool valid = KCHECK(v>=0 && v<MAX_DEP_VAR, "PF", kUnit);
+        const bool valid = KCHECK_TEXT(v>=0 && v<MAX_DEP_VAR, "v>=0 && v<MAX_DEP_VAR", "PF", kUnit);
         x.maxOrder = std::max(x.maxOrder, maxDiff);
         x.nDepVar = std::max(x.nDepVar, n);
         x.derivs = {};

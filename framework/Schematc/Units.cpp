@@ -57,36 +57,36 @@ bool TypeFromMultiplier(UnitMultiplier mult, UnitType& type) {
 }  // namespace
 
 double GetUnitScale(UnitType type, UnitMultiplier mult) {
-    KCHECK(type > UT_Begin && type < UT_End, "PF", kUnit);
+    KCHECK_TEXT(type > UT_Begin && type < UT_End, "type > UT_Begin && type < UT_End", "PF", kUnit);
     switch (type) {
     case UT_Length:
         if (IsEnglish(mult)) return MultiplierFactor(mult);
         break;
     case UT_LengthEnglish:
         if (mult == UMT_None) mult = UMT_mil;
-        KCHECK(mult >= UMT_mil && mult <= UMT_mile, "CF", kUnit);
+        KCHECK_TEXT(mult >= UMT_mil && mult <= UMT_mile, "mult >= UMT_mil && mult <= UMT_mile", "CF", kUnit);
         return MultiplierFactor(mult);
     case UT_Temperature:
         if (mult == UMT_None) mult = UMT_DegK;
-        KCHECK(mult >= UMT_DegC && mult <= UMT_DegF, "CF", kUnit);
+        KCHECK_TEXT(mult >= UMT_DegC && mult <= UMT_DegF, "mult >= UMT_DegC && mult <= UMT_DegF", "CF", kUnit);
         return 1.0;
     case UT_Angle:
         if (mult == UMT_None) mult = UMT_Rad;
-        KCHECK(mult >= UMT_Rad && mult <= UMT_Deg, "CF", kUnit);
+        KCHECK_TEXT(mult >= UMT_Rad && mult <= UMT_Deg, "mult >= UMT_Rad && mult <= UMT_Deg", "CF", kUnit);
         return MultiplierFactor(mult);
     case UT_PowerLog:
         if (mult == UMT_None) mult = UMT_dbw;
-        KCHECK(mult >= UMT_dbm && mult <= UMT_dbw, "CF", kUnit);
+        KCHECK_TEXT(mult >= UMT_dbm && mult <= UMT_dbw, "mult >= UMT_dbm && mult <= UMT_dbw", "CF", kUnit);
         return 1.0;
     default:
         break;
     }
-    KCHECK(mult >= UMT_f && mult <= UMT_T, "CF", kUnit);
+    KCHECK_TEXT(mult >= UMT_f && mult <= UMT_T, "mult >= UMT_f && mult <= UMT_T", "CF", kUnit);
     return MultiplierFactor(mult);
 }
 
 bool IsUnitMultiplierValid(UnitType type, UnitMultiplier mult) {
-    KCHECK(type > UT_Begin && type < UT_End, "PF", kUnit);
+    KCHECK_TEXT(type > UT_Begin && type < UT_End, "type > UT_Begin && type < UT_End", "PF", kUnit);
     if (mult == UMT_None) return true;
     switch (type) {
     case UT_String: return false;
@@ -102,12 +102,14 @@ bool IsUnitMultiplierValid(UnitType type, UnitMultiplier mult) {
 }
 
 const char* GetUnitTypeName(UnitType type) {
-    if (!KCHECK((type>UT_Begin) && (type<UT_End), "CF", kUnit)) return "?";
+    if (!KCHECK_TEXT((type>UT_Begin) && (type<UT_End), "(type>UT_Begin) && (type<UT_End)", "CF", kUnit))
+        return "?";
     return kTypeNames[type];
 }
 
 const char* GetUnitMultiplierName(UnitMultiplier mult) {
-    if (!KCHECK((mult>=UMT_f) && (mult<=UMT_dbw), "CF", kUnit)) return "?";
+    if (!KCHECK_TEXT((mult>=UMT_f) && (mult<=UMT_dbw), "(mult>=UMT_f) && (mult<=UMT_dbw)", "CF", kUnit))
+        return "?";
     return kMultiplierNames[mult];
 }
 

@@ -12,11 +12,12 @@ constexpr char kUnit[] = "model2";
 
 KCacheElectModel::KCacheElectModel(int numbTerminals, bool bCache, bool bDiskCacheYParams)
     : m_bCache(bCache), m_bDiskCacheYParams(bDiskCacheYParams), m_numbTerminals(numbTerminals) {
-    KCHECK(!bDiskCacheYParams || (bDiskCacheYParams && bCache), "CF", kUnit);
+    KCHECK_TEXT(!bDiskCacheYParams || (bDiskCacheYParams && bCache),
+                "!bDiskCacheYParams || (bDiskCacheYParams && bCache)", "CF", kUnit);
 }
 
 void KCacheElectModel::SetNumbTerminals(int n) {
-    KCHECK(n > 0, "PF", kUnit);
+    KCHECK_TEXT(n > 0, "numbTerminals > 0", "PF", kUnit);
     m_numbTerminals = n;
 }
 
@@ -31,7 +32,7 @@ void KCacheElectModel::InitSweep(int) {
     const int nFreq = GetNumbFreqs();
     const std::size_t n = static_cast<std::size_t>(nFreq) * static_cast<std::size_t>(GetNumbSecondSweep());
     if (m_matrices.size() != n) {
-        KCHECK(!shouldCache || isDirty, "CF", kUnit);
+        KCHECK_TEXT(!shouldCache || isDirty, "!shouldCache || isDirty", "CF", kUnit);
         m_matrices.clear();
         for (std::size_t k = 0; k < n; ++k)
             m_matrices.push_back(std::make_unique<KCmplxMatrix>(m_numbTerminals, m_numbTerminals));
@@ -49,7 +50,7 @@ void KCacheElectModel::InitSweep(int) {
     for (int row = 0; row < nFreq; ++row)
         for (int col = 0; col < GetNumbSecondSweep(); ++col) {
             const std::size_t index = static_cast<std::size_t>(row) + static_cast<std::size_t>(nFreq) * col;
-            if (!KCHECK(index < n, "CF", kUnit)) continue;
+            if (!KCHECK_TEXT(index < n, "index<N", "CF", kUnit)) continue;
             ComputeYMatrix(KIndex{row, col}, *m_matrices[index]);
         }
     if (m_bDiskCacheYParams) {
@@ -67,7 +68,7 @@ bool KCacheElectModel::TransferCells(KCacheKey& key, Transfer&& transfer) {
     for (int row = 0; row < nFreq; ++row)
         for (int col = 0; col < GetNumbSecondSweep(); ++col) {
             const std::size_t index = static_cast<std::size_t>(row) + static_cast<std::size_t>(nFreq) * col;
-            if (!KCHECK(index < n, "CF", kUnit)) return false;
+            if (!KCHECK_TEXT(index < n, "index < N", "CF", kUnit)) return false;
             KCmplxMatrix& m = *m_matrices[index];
             for (int c = 1; c <= m.GetNumbCols(); ++c)
                 for (int r = 1; r <= m.GetNumbRows(); ++r)

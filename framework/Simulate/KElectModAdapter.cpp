@@ -1,11 +1,11 @@
 #include "Simulate/KElectModAdapter.h"
 
 #include "Simulate/KElectModel.h"
+#include "utility/ReportAssertion.h"
 
 HRESULT KElectModAdapter::QueryInterface(REFIID iid, void** ppvObject) {
     if (!ppvObject) return E_POINTER;
     *ppvObject = nullptr;
-    if (iid == IID_IKElementMessages) return E_NOINTERFACE;
     if (!m_element) return E_FAIL;
     return m_element->QueryInterface(iid, ppvObject);
 }
@@ -33,6 +33,15 @@ HRESULT KElectModAdapter::Error(const char16_t* text, bool fatal) {
 
 HRESULT KElectModAdapter::IsDirty() { return m_element ? m_element->IsDirty() : E_FAIL; }
 
+HRESULT KElectModAdapter::ForwardA(void* argument) { return m_element ? m_element->ForwardA(argument) : E_FAIL; }
+
+HRESULT KElectModAdapter::ForwardB(void* argument) { return m_element ? m_element->ForwardB(argument) : E_FAIL; }
+
 HRESULT KElectModAdapter::ShouldCache() { return m_element ? m_element->ShouldCache() : E_FAIL; }
 
-double KElectModAdapter::GetSimulationTemperature() { return m_element ? m_element->GetSimulationTemperature() : 0.0; }
+HRESULT KElectModAdapter::Notify(int type, void*, void*) {
+    if (!m_owner) return E_FAIL;
+    KCHECK_TEXT(type >= 0, "type>=0", "CF", "ag_model");
+    KCHECK_TEXT(type < 3, "type<3", "CF", "ag_model");
+    return S_OK;
+}

@@ -43,7 +43,7 @@ KElectModel::~KElectModel() {
 
 HRESULT KElectModel::QueryInterface(REFIID iid, void** ppvObject) {
     return RunGuarded(" in QueryInterface", [&]() -> HRESULT {
-        if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+        if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
         if (iid == IID_IKElectModel || iid == IID_IUnknown) {
             *ppvObject = static_cast<IKElectModel*>(this);
         } else if (iid == IID_IKExtract_Model || iid == IID_IKExtract_ModelEx) {
@@ -149,7 +149,7 @@ HRESULT KElectModel::InitializeBody(IKSweep* sweep, IKEnumParamData* params, IKE
 }
 
 std::string KElectModel::CheckVectorLength(IKParameterData* parameter) {
-    if (!KCHECK(parameter, "PF", kUnit)) return {};
+    if (!KCHECK_TEXT(parameter, "param", "PF", kUnit)) return {};
     int type = -1;
     parameter->GetType(&type);
     if (type == IKParamDef::DataModel) {
@@ -290,7 +290,7 @@ ComPtr<IKTabularData> KElectModel::HostTable() {
 // A table parameter's values into out, by the getter of the cell type.
 template <class Matrix, class Getter>
 void KElectModel::ReadParamTable(int i, Matrix& out, Getter get, const char* failure) {
-    KCHECK(i >= 0 && i < GetNumbParams(), "PF", kUnit);
+    KCHECK_TEXT(i >= 0 && i < GetNumbParams(), "param>=0 && param < GetNumbParams()", "PF", kUnit);
     IKParameterData* parameter = GetParamByIndex(i);
     int rows = 0, cols = 0;
     if (!parameter || FAILED(parameter->GetNumRows(&rows)) || FAILED(parameter->GetNumCols(&cols)))
@@ -332,22 +332,24 @@ void KElectModel::GetCmplxTable(int i, KCmplxMatrix& out) {
             int next = col;
             if (!GetNextComplexColumn(table.Get(), col, next))
                 throw TEvalError("Could not determine complex column information");
-            if (!KCHECK(next > col, "CF", kUnit)) break;
+            if (!KCHECK_TEXT(next > col, "0", "CF", kUnit)) break;
             ++nDataCol;
             col = next;
         }
         out.Resize(rows, nDataCol);
-        int col = 0;
-        for (int dataCol = 0; dataCol < nDataCol && col < cols; ++dataCol) {
+        // The reader may group the columns otherwise than the count did: a
+        // value beyond the counted ones is reported and not stored.
+        for (int col = 0, dataCol = 0; col < cols; ++dataCol) {
             std::vector<KComplex> values;
             std::string error;
             int next = col;
             if (!ReadComplexTableColumn(table.Get(), col, PU_None, 1.0, values, error, &next, 0))
                 throw TEvalError(error.c_str());
+            if (!KCHECK_TEXT(dataCol < nDataCol, "dataCol<nDataCol", "CF", kUnit)) break;
             if (static_cast<int>(values.size()) < rows)
                 throw TEvalError("Equation Error: Not enough data in the columns of the data file");
             for (int r = 0; r < rows; ++r) out(r + 1, dataCol + 1) = values[r];
-            if (!KCHECK(next > col, "CF", kUnit)) break;
+            if (!KCHECK_TEXT(next > col, "0", "CF", kUnit)) break;
             col = next;
         }
         return;
@@ -384,13 +386,14 @@ int KElectModel::MapModelParameter(int, bool*, int*) {
 HRESULT KElectModel::GetListParam(int index, IKEnumParamData* list, IKParameterData** parameter) {
     int count = 0;
     list->GetCount(&count);
-    KCHECK(index >= 0, "PF", kUnit);
-    KCHECK(index < count, "PF", kUnit);
+    KCHECK_TEXT(index >= 0, "param>=0", "PF", kUnit);
+    KCHECK_TEXT(index < count, "param < pCount", "PF", kUnit);
     return list->GetParameter(index, parameter);
 }
 
 IKParameterData* KElectModel::GetParamByIndex(int i) {
-    const bool inRange = KCHECK(i >= 0, "PF", kUnit) & KCHECK(i < m_nParams, "PF", kUnit);
+    const bool inRange =
+        KCHECK_TEXT(i >= 0, "param>=0", "PF", kUnit) & KCHECK_TEXT(i < m_nParams, "param<m_nParams", "PF", kUnit);
     IKParameterData* parameter = inRange && i < static_cast<int>(m_params.size()) ? m_params[i] : nullptr;
     if (!parameter) {
         KPrintfBuffer<char16_t, 256> text(u"Parameter number %d not found for element %s", i + 1,
@@ -409,14 +412,15 @@ IKParameterData* CheckedParam(const std::vector<IKParameterData*>& params, int i
 }  // namespace
 
 double KElectModel::GetRealParam(int i, const KIndex& point) {
-    const bool inRange = KCHECK(i >= 0 && i < m_nParams, "PF", kUnit);
+    const bool inRange = KCHECK_TEXT(i >= 0 && i < m_nParams, "param>=0 && param < m_nParams", "PF", kUnit);
     double value = 0.0;
     CheckedParam(m_params, i, inRange, "Parameter evaluation failed")->GetReal(&point, &value);
     return value;
 }
 
 int KElectModel::GetIntParam(int i, const KIndex& point) {
-    const bool inRange = KCHECK(i >= 0, "PF", kUnit) & KCHECK(i < m_nParams, "PF", kUnit);
+    const bool inRange =
+        KCHECK_TEXT(i >= 0, "param>=0", "PF", kUnit) & KCHECK_TEXT(i < m_nParams, "param < m_nParams", "PF", kUnit);
     int value = 0;
     CheckedParam(m_params, i, inRange, "Parameter evaluation error")->GetInteger(&point, &value);
     return value;
@@ -587,7 +591,7 @@ std::string KElectModel::GetElementNameA() {
 }
 
 bool KElectModel::QueryHostElement(REFIID iid, void** out) {
-    if (!KCHECK(m_element, "CF", kUnit)) {
+    if (!KCHECK_TEXT(m_element, "ele", "CF", kUnit)) {
         if (out) *out = nullptr;
         return false;
     }

@@ -154,7 +154,11 @@ double KElectModel::GetHostValue() {
         ReportAssertion("m_iElement", kUnit, __LINE__, "CF");
         return 0.0;
     }
-    return m_element->GetSimulationTemperature();
+    // The host's operation 7 (the first of its one-argument operations)
+    // reports the value through its argument.
+    double value = 0.0;
+    m_element->ForwardA(&value);
+    return value;
 }
 
 IKElementExtension* KElectModel::GetHostExtension() {

@@ -56,7 +56,7 @@ KElementRecord::~KElementRecord() {
 }
 
 HRESULT KElementRecord::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
     if (iid == IID_IKElementRecord || iid == IID_IUnknown || iid == IID_IKElementRecord2 ||
         iid == IID_IKElementRecord3) {
         *ppvObject = static_cast<IKElementRecord3*>(this);
@@ -79,7 +79,7 @@ HRESULT KElementRecord::GetName(const char16_t** name) {
 }
 
 HRESULT KElementRecord::GetPathLevel(int level, const char16_t** text) {
-    if (!KCHECK(level >= 0 && level < MAX_DEPTH, "PF", kUnit)) {
+    if (!KCHECK_TEXT(level >= 0 && level < MAX_DEPTH, "level>=0 && level<MAX_DEPTH", "PF", kUnit)) {
         *text = kEmptyLevel;
         return E_INVALIDARG;
     }
@@ -210,7 +210,8 @@ void KElementRecord::FreeOpPoints(const KOpPoint* staticList) {
 
 const KOpPoint* KElementRecord::OpPointAt(int op) {
     BuildOpPoints();
-    return KCHECK(op >= 0 && op < m_numb_op_points, "PF", kUnit) ? &m_opPoints[op] : nullptr;
+    if (!KCHECK_TEXT(op >= 0 && op < m_numb_op_points, "op>=0 && op<m_numb_op_points", "PF", kUnit)) return nullptr;
+    return &m_opPoints[op];
 }
 
 HRESULT KElementRecord::GetNumbOpPoints(int* count) {

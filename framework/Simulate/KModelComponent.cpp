@@ -193,8 +193,7 @@ void KModelComponent::RequireElement() const {
 }
 
 bool KModelComponent::IsNodeIndex(int node) const {
-    const int nNodes = NumbNodes();
-    return KCHECK(node>=0 && node<nNodes, "PF", kUnit);
+    return KCHECK_TEXT(node >= 0 && node < NumbNodes(), "node>=0 && node<nNodes", "PF", kUnit);
 }
 
 void KModelComponent::SetNode(int index, int node) {
@@ -220,7 +219,7 @@ void KModelComponent::CopyNodes(const int* nodes) {
 
 KParameterData* KModelComponent::GetParamData(int index) const {
     KParameterData* data = m_params->GetAt(index);
-    KCHECK(data, "PF", kUnit);
+    KCHECK_TEXT(data, "data", "PF", kUnit);
     return data;
 }
 
@@ -451,7 +450,7 @@ void KModelComponent::StampNoise(KCmplxMatrix& accumulator, const KIndex& point)
 }
 
 HRESULT KModelComponent::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
     *ppvObject = nullptr;
     if (iid == IID_IKModelComponent || iid == IID_IUnknown || iid == IID_IKModelComponentEx ||
         (iid == IID_IKModelComponentEx2 && ActiveFrameworkProfile().componentMultiplierInterface)) {

@@ -20,7 +20,7 @@ KNLAgregateModel::~KNLAgregateModel() {
 
 HRESULT KNLAgregateModel::QueryInterface(REFIID iid, void** ppvObject) {
     return RunGuarded(" in QueryInterface", [&]() -> HRESULT {
-        if (!KCHECK(ppvObject, "CF", "ag_nlmod")) return E_POINTER;
+        if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", "ag_nlmod")) return E_POINTER;
         if (iid == IID_IKElectModel || iid == IID_IUnknown)
             *ppvObject = static_cast<IKElectModel*>(this);
         else if (iid == IID_IKNLAgregateModel || iid == IID_IKNLAgregateModelEx || iid == IID_IKNLAgregateModelEx2 ||

@@ -49,7 +49,8 @@ public:
     HRESULT BeginOpPointReport(int) override { return S_OK; }
     HRESULT EndOpPointReport() override { return S_OK; }
     // Every component with a model passes the name its AddNamePrefix
-    // composes to its model's report.
+    // composes to its model's report. The simulator names the top aggregate
+    // once: each call adds its name in front of the leaves' names.
     HRESULT SetOpPointName(const char* name) override;
     // Holds the target (none for null) and passes it to every component.
     HRESULT SetOpPointTarget(IKElementRecord* target, const int* map, int mapSize) override;

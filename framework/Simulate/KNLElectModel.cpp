@@ -38,7 +38,7 @@ KNLElectModel::~KNLElectModel() {
 
 HRESULT KNLElectModel::QueryInterface(REFIID iid, void** ppvObject) {
     return RunGuarded(" in QueryInterface", [&]() -> HRESULT {
-        if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+        if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
         if (iid == IID_IKElectModel || iid == IID_IUnknown) {
             *ppvObject = static_cast<IKElectModel*>(this);
         } else if (iid == IID_IKNLElectModel || iid == IID_IKNLElectModel2) {
@@ -164,7 +164,7 @@ HRESULT KNLElectModel::GetOpPointBranchName(int branch, const char16_t** name) {
     return RunGuarded(" in the operating point report", [&]() -> HRESULT {
         if (!KCHECK(name, "CF", kUnit)) return E_POINTER;
         // A branch below 1 has no map entry to read.
-        if (!KCHECK(branch>0, "PF", kUnit)) return E_FAIL;
+        if (!KCHECK_TEXT(branch > 0, "branch>0", "PF", kUnit)) return E_FAIL;
         if (!m_hasReportName) return S_FALSE;
         if (m_branchMap.empty() || !m_reportTarget || branch > m_nBranches ||
             branch > static_cast<int>(m_branchMap.size()))

@@ -14,7 +14,7 @@ constexpr char kUnit[] = "ag_nlmod";
 
 KNLModelComponent::KNLModelComponent(const char16_t* element, KModelComponent** head, int node1, int node2, int b1,
                                      int b2, int b3, int b4, int b5)
-    : KModelComponent(element, head, node1, node2), m_ownName(InstanceName()) {
+    : KModelComponent(element, head, node1, node2) {
     const int branches[] = {b1, b2, b3, b4, b5};
     int count = 1;
     while (count < 5 && branches[count] != 0) ++count;
@@ -27,12 +27,12 @@ KNLModelComponent::KNLModelComponent(const char16_t* element, KModelComponent** 
 
 KNLModelComponent::KNLModelComponent(const char16_t* element, KModelComponent** head, const int* nodes,
                                      const int* branches)
-    : KModelComponent(element, head, nodes, false), m_ownName(InstanceName()) {
+    : KModelComponent(element, head, nodes, false) {
     int nNodes = 0;
     const HRESULT r = GetNumbNodes(&nNodes);
-    KCHECK(r==S_OK, "CF", kUnit);
-    KCHECK(nNodes>=2, "CF", kUnit);
-    KCHECK(nNodes%2==0, "CF", kUnit);
+    KCHECK_TEXT(r == S_OK, "r==S_OK", "CF", kUnit);
+    KCHECK_TEXT(nNodes >= 2, "nNodes>=2", "CF", kUnit);
+    KCHECK_TEXT(nNodes % 2 == 0, "nNodes%2==0", "CF", kUnit);
     SetBranches(nNodes / 2, branches);
     ResetDCGuess();
 }
@@ -60,9 +60,7 @@ std::vector<double> KNLModelComponent::Guesses() const {
         guesses[0] = m_firstDCGuess;
         return guesses;
     }
-    const std::vector<double>& init_dc_guess = m_initDCGuess;
-    const std::size_t numbBranches = guesses.size();
-    KCHECK(init_dc_guess.size() >= numbBranches, "CF", kUnit);
+    KCHECK_TEXT(m_initDCGuess.size() >= guesses.size(), "init_dc_guess.size() >= numbBranches", "CF", kUnit);
     std::copy_n(m_initDCGuess.begin(), std::min(m_initDCGuess.size(), guesses.size()), guesses.begin());
     return guesses;
 }
@@ -98,7 +96,8 @@ HRESULT KNLModelComponent::GetNumbBranches(int* count) {
 
 HRESULT KNLModelComponent::GetControlBranch(int index, int* branch) {
     if (!branch) return E_POINTER;
-    if (!KCHECK(index>0 && index<=MAX_CONTROL_BRANCHES, "PF", kUnit)) return E_INVALIDARG;
+    if (!KCHECK_TEXT(index > 0 && index <= MAX_CONTROL_BRANCHES, "index>0 && index<=MAX_CONTROL_BRANCHES", "PF", kUnit))
+        return E_INVALIDARG;
     *branch = m_controlBranches[index - 1];
     return S_OK;
 }
@@ -132,22 +131,19 @@ void KNLModelComponent::SetOpPointTarget(IKElementRecord* target) {
 
 std::optional<std::string> KNLModelComponent::AddNamePrefix(const std::optional<std::string>& prefix) {
     if (!prefix) return std::nullopt;
-    if (!prefix->empty() && prefix->front() == '^') return InstanceName() ? InstanceName() : prefix;
-    if (!m_ownName || (!m_ownName->empty() && m_ownName->front() == '^'))
+    if (prefix->starts_with('^')) return InstanceName() ? InstanceName() : prefix;
+    const std::optional<std::string>& own = InstanceName();
+    if (!own || own->starts_with('^'))
         SetInstanceName(prefix);
     else
-        SetInstanceName(*prefix + "." + *m_ownName);
+        SetInstanceName(*prefix + "." + *own);
     return InstanceName();
 }
 
 HRESULT KNLModelComponent::SetDCGuess(int k, double value) {
-    const int numbBranches = m_numbBranches;
-    const bool inRange = KCHECK(k>=0 && k< numbBranches, "CF", kUnit);
-    {
-        const std::vector<double>& init_dc_guess = m_initDCGuess;
-        const std::size_t numbBranches = static_cast<std::size_t>(m_numbBranches);
-        KCHECK(init_dc_guess.size() == numbBranches, "CF", kUnit);
-    }
+    const bool inRange = KCHECK_TEXT(k >= 0 && k < m_numbBranches, "k>=0 && k< numbBranches", "CF", kUnit);
+    KCHECK_TEXT(m_initDCGuess.size() == static_cast<std::size_t>(m_numbBranches),
+                "init_dc_guess.size() == numbBranches", "CF", kUnit);
     if (k == 0) m_firstDCGuess = value;
     if (inRange && static_cast<std::size_t>(k) < m_initDCGuess.size())
         m_initDCGuess[static_cast<std::size_t>(k)] = value;

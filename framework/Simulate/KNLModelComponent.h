@@ -32,10 +32,12 @@ public:
     HRESULT MapNodes(const int* nodes, int* nextNode, int* nextBranch) override;
 
     void SetOpPointTarget(IKElementRecord* target) override;
-    // The name the model reports under: the prefix, a dot and the component's
-    // own instance name (the prefix alone for an instance name "^"); a prefix
-    // beginning with "^" keeps the last name. Computed from the own name each
-    // time, so repeated naming never piles prefixes up.
+    // The name the model reports under, kept as the instance name: the
+    // prefix, a dot and the current instance name (the prefix alone for an
+    // instance name "^"); a prefix beginning with "^" keeps the name. Each
+    // call adds its prefix in front, so that the leaves of nested aggregates
+    // end up with their whole path (the nested aggregate's component names
+    // them at construction, the enclosing levels add theirs).
     std::optional<std::string> AddNamePrefix(const std::optional<std::string>& prefix) override;
 
     // A per-instance node count: count nodes, count / 2 branches with their
@@ -58,5 +60,4 @@ private:
     int m_ownBranches[MAX_CONTROL_BRANCHES] = {};  // as built, in the aggregate's own branch space
     int m_controlBranches[MAX_CONTROL_BRANCHES] = {};
     std::vector<double> m_initDCGuess;
-    std::optional<std::string> m_ownName;  // the instance name the component was built with
 };

@@ -16,7 +16,7 @@ int KNoCacheElectModel::GetNumbTerminals() {
 }
 
 void KNoCacheBranchModel::ComputeYMatrix(const KIndex& point, KCmplxMatrix& ymtx) {
-    if (!KCHECK(ymtx.GetNumbRows() == 2, "CF", "model2")) return;
+    if (!KCHECK_TEXT(ymtx.GetNumbRows() == 2, "ymtx.GetNumbRows()==2", "CF", "model2")) return;
     const std::complex<double> b = ComputeBranchY(point);
     const KComplex plus{b.real(), b.imag()};
     const KComplex minus{-b.real(), -b.imag()};

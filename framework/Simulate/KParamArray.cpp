@@ -8,7 +8,7 @@ KParamArray::KParamArray(int reserve) : KBinnedParameters(*this) {
 }
 
 HRESULT KParamArray::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", "par_data")) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", "par_data")) return E_POINTER;
     if (iid == IID_IKEnumParamData || iid == IID_IUnknown) {
         *ppvObject = static_cast<IKEnumParamData*>(this);
     } else if (iid == IID_IKBinnedParameters) {

@@ -3,7 +3,7 @@
 #include "utility/ReportAssertion.h"
 
 HRESULT KParamDef::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", "paramdef")) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", "paramdef")) return E_POINTER;
     if (iid == IID_IKParamDef || iid == IID_IUnknown) {
         *ppvObject = static_cast<IKParamDef*>(this);
         return S_OK;

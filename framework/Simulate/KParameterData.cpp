@@ -107,13 +107,13 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
     }
     if (IsRealBlockType(m_type) || m_type == IKParamDef::Complex) {
         if (block) {
-            KCHECK(!owns, "CF", kUnit);
+            KCHECK_TEXT(!owns, "!owns", "CF", kUnit);
             // A complex parameter may stand on a block of reals.
             if (dynamic_cast<KRealParameter*>(block) ||
                 (m_type == IKParamDef::Complex && dynamic_cast<KCmplxParameter*>(block)))
                 m_uRealData = block;
         } else {
-            KCHECK(owns, "CF", kUnit);
+            KCHECK_TEXT(owns, "owns", "CF", kUnit);
             // What the object creates it owns.
             if (m_type == IKParamDef::Complex)
                 m_uRealData = new KCmplxParameter();
@@ -122,7 +122,8 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
             m_OwnsData = true;
             Resize(1, 1);
         }
-        KCHECK(m_uRealData || (!m_uRealData && owns) || (m_uRealData && owns && !block), "CF", kUnit);
+        KCHECK_TEXT(m_uRealData || (!m_uRealData && owns) || (m_uRealData && owns && !block),
+                    "m_uRealData || (!m_uRealData && owns) || (m_uRealData && owns && !data)", "CF", kUnit);
     } else if ((m_type == IKParamDef::String || m_type == IKParamDef::FileName) && block) {
         if (auto* texts = dynamic_cast<KTextParameter*>(block)) {
             // (0, 0) is an element of every block.
@@ -354,14 +355,6 @@ KCmplxParameter* KParameterData::GetCmplxBlock() const {
     return ComplexBlock();
 }
 
-void KParameterData::FreeDataModel() {
-    if (!m_OwnsData || !m_dataModel || m_protectedDataModel) return;
-    auto* pArray = dynamic_cast<KParamArray*>(m_dataModel);
-    if (!KCHECK(pArray, "CF", kUnit)) return;
-    pArray->Clear();
-    delete pArray;
-    m_dataModel = nullptr;
-}
 
 KParameterData::~KParameterData() {
     FreeData();
@@ -375,8 +368,15 @@ void KParameterData::CheckValid(const char* text) const {
     if (m_valid != kValidMark) ReportAssertion(text, kUnit, __LINE__, nullptr);
 }
 
+void KParameterData::CheckOwnsData() const { KCHECK_TEXT(m_OwnsData, "m_OwnsData", "CF", kUnit); }
+
+bool KParameterData::HasRealStorage() const {
+    return KCHECK_TEXT(dynamic_cast<const KRealParameter*>(m_uRealData),
+                       "dynamic_cast<const KRealParameter*>(m_uRealData)", "CF", kUnit);
+}
+
 HRESULT KParameterData::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
     return Guarded([&] {
         *ppvObject = nullptr;
         if (iid == IID_IKParameterData || iid == IID_IUnknown || iid == IID_IKParameterDataEx) {
@@ -397,7 +397,7 @@ template <class Out>
 HRESULT KParameterData::FromDefinition(Out* out, HRESULT (IKParamDef::*get)(Out*), bool passResult) {
     if (!out) return E_POINTER;
     CheckValid("Bad const KParameterData Object");
-    if (!KCHECK(m_ParamDef, "CF", kUnit)) return E_FAIL;
+    if (!KCHECK_TEXT(m_ParamDef, "m_ParamDef", "CF", kUnit)) return E_FAIL;
     return Guarded([&] {
         const HRESULT result = (m_ParamDef->*get)(out);
         return passResult ? result : S_OK;
@@ -529,11 +529,15 @@ HRESULT KParameterData::SetStringA(const char* text) {
 }
 
 bool KParameterData::IsTextDefinition() const {
-    return KCHECK(zar_CheckType(m_ParamDef, IKParamDef::String) ||
-                      zar_CheckType(m_ParamDef, IKParamDef::ElementName) ||
-                      zar_CheckType(m_ParamDef, IKParamDef::InfoString) ||
-                      zar_CheckType(m_ParamDef, IKParamDef::FileName),
-                  "CF", kUnit);
+    return KCHECK_TEXT(zar_CheckType(m_ParamDef, IKParamDef::String) ||
+                           zar_CheckType(m_ParamDef, IKParamDef::ElementName) ||
+                           zar_CheckType(m_ParamDef, IKParamDef::InfoString) ||
+                           zar_CheckType(m_ParamDef, IKParamDef::FileName),
+                       "zar_CheckType(m_ParamDef, IKParamDef::String) || "
+                       "zar_CheckType(m_ParamDef, IKParamDef::ElementName) || "
+                       "zar_CheckType(m_ParamDef, IKParamDef::InfoString) || "
+                       "zar_CheckType(m_ParamDef, IKParamDef::FileName)",
+                       "CF", kUnit);
 }
 
 // The owned buffer is reused for every text that fits; a new one leaves room
@@ -550,22 +554,48 @@ void KParameterData::StoreText(std::u16string_view text) {
     m_text = m_ownText.get();
 }
 
+HRESULT KParameterData::SetDataModel(KParamArray* list) {
+    CheckValid("Bad KParameterData Object");
+    if (!KCHECK(zar_CheckType(m_ParamDef, IKParamDef::DataModel), "CF", kUnit)) return E_FAIL;
+    if (!KCHECK_TEXT(m_OwnsData, "m_OwnsData", "CF", kUnit)) return E_FAIL;
+    if (list != m_dataModel) FreeDataModel();
+    m_dataModel = list;
+    // The list taken over is this object's to delete.
+    m_protectedDataModel = false;
+    return S_OK;
+}
+
 HRESULT KParameterData::SetDataModel(IKEnumParamData* list) {
     CheckValid("Bad KParameterData Object");
     if (!KCHECK(zar_CheckType(m_ParamDef, IKParamDef::DataModel), "CF", kUnit)) return E_FAIL;
     FreeDataModel();
     m_dataModel = list;
-    // A list handed in is the caller's; the substrate's own array stays protected.
-    if (!m_protectedDataModel) m_OwnsData = false;
+    m_OwnsData = false;
+    m_protectedDataModel = false;
     return S_OK;
+}
+
+// An owned list is a KParamArray; a protected one (a substrate's own
+// parameter array) is never deleted here.
+void KParameterData::FreeDataModel() {
+    if (m_dataModel && m_OwnsData && !m_protectedDataModel) {
+        auto* pArray = dynamic_cast<KParamArray*>(m_dataModel);
+        if (KCHECK(pArray, "CF", kUnit)) {
+            pArray->Clear();
+            delete pArray;
+        }
+    }
+    m_dataModel = nullptr;
 }
 
 HRESULT KParameterData::SetReal(const KIndex& point, double value) {
     CheckValid("Bad KParameterData Object");
-    KCHECK(m_OwnsData, "CF", kUnit);
-    const bool typeAccepted = KCHECK(
-        zar_CheckType(m_ParamDef, IKParamDef::Real) || zar_CheckType(m_ParamDef, IKParamDef::RealVector), "CF", kUnit);
-    const bool storageFits = KCHECK(dynamic_cast<const KRealParameter*>(m_uRealData), "CF", kUnit);
+    CheckOwnsData();
+    const bool typeAccepted = KCHECK_TEXT(
+        zar_CheckType(m_ParamDef, IKParamDef::Real) || zar_CheckType(m_ParamDef, IKParamDef::RealVector),
+        "zar_CheckType(m_ParamDef, IKParamDef::Real) || zar_CheckType(m_ParamDef, IKParamDef::RealVector)", "CF",
+        kUnit);
+    const bool storageFits = HasRealStorage();
     if (!typeAccepted || !storageFits) return E_FAIL;
     double* element = ElementAt(RealBlock(), point);
     if (!element) return E_FAIL;
@@ -575,12 +605,15 @@ HRESULT KParameterData::SetReal(const KIndex& point, double value) {
 
 HRESULT KParameterData::SetInteger(const KIndex& point, int value) {
     CheckValid("Bad KParameterData Object");
-    KCHECK(m_OwnsData, "CF", kUnit);
-    const bool typeAccepted =
-        KCHECK(zar_CheckType(m_ParamDef, IKParamDef::Integer)||zar_CheckType(m_ParamDef, IKParamDef::Enumeration)
-               ||zar_CheckType(m_ParamDef, IKParamDef::Real),
-               "CF", kUnit);
-    const bool storageFits = KCHECK(dynamic_cast<const KRealParameter*>(m_uRealData), "CF", kUnit);
+    CheckOwnsData();
+    const bool typeAccepted = KCHECK_TEXT(zar_CheckType(m_ParamDef, IKParamDef::Integer) ||
+                                              zar_CheckType(m_ParamDef, IKParamDef::Enumeration) ||
+                                              zar_CheckType(m_ParamDef, IKParamDef::Real),
+                                          "zar_CheckType(m_ParamDef, IKParamDef::Integer)||"
+                                          "zar_CheckType(m_ParamDef, IKParamDef::Enumeration) ||"
+                                          "zar_CheckType(m_ParamDef, IKParamDef::Real)",
+                                          "CF", kUnit);
+    const bool storageFits = HasRealStorage();
     if (!typeAccepted || !storageFits) return E_FAIL;
     double* element = ElementAt(RealBlock(), point);
     if (!element) return E_FAIL;
@@ -590,8 +623,9 @@ HRESULT KParameterData::SetInteger(const KIndex& point, int value) {
 
 HRESULT KParameterData::SetComplex(const KIndex& point, const KComplex& value) {
     CheckValid("Bad KParameterData Object");
-    KCHECK(m_OwnsData, "CF", kUnit);
-    const bool typeAccepted = KCHECK(zar_CheckType(m_ParamDef, IKParamDef::Complex), "CF", kUnit);
+    CheckOwnsData();
+    const bool typeAccepted = KCHECK_TEXT(zar_CheckType(m_ParamDef, IKParamDef::Complex),
+                                          "zar_CheckType(m_ParamDef, IKParamDef::Complex)", "CF", kUnit);
     const bool storageFits = KCHECK(dynamic_cast<const KCmplxParameter*>(m_uRealData), "CF", kUnit);
     if (!typeAccepted || !storageFits) return E_FAIL;
     KComplex* element = ElementAt(ComplexBlock(), point);
@@ -613,19 +647,19 @@ KVarDimDataT<T>* KParameterData::EnsureBlock() {
 
 std::uint32_t KParameterData::Resize(int rows, int columns) {
     CheckValid("Bad KParameterData Object");
-    KCHECK(m_ParamDef, "CF", kUnit);
+    KCHECK_TEXT(m_ParamDef, "m_ParamDef", "CF", kUnit);
     if (IsRealBlockType(m_type)) {
-        KCHECK(m_OwnsData, "CF", kUnit);
+        CheckOwnsData();
         const double unset =
             m_type == IKParamDef::Integer || m_type == IKParamDef::Enumeration ? kUnsetInteger : kUnsetReal;
         return AssignUnset(EnsureBlock<double>(), rows, columns, unset);
     }
     if (m_type == IKParamDef::Complex) {
-        KCHECK(m_OwnsData, "CF", kUnit);
+        CheckOwnsData();
         return AssignUnset(EnsureBlock<KComplex>(), rows, columns, kUnsetComplex);
     }
     if (m_type == IKParamDef::String || m_type == IKParamDef::FileName) {
-        KCHECK(m_OwnsData, "CF", kUnit);
+        CheckOwnsData();
         SetString(u"");
     }
     return 0;
@@ -633,12 +667,12 @@ std::uint32_t KParameterData::Resize(int rows, int columns) {
 
 void KParameterData::FreeData() {
     if (!m_OwnsData) return;
-    FreeDataModel();
     delete m_uRealData;
     m_uRealData = nullptr;
     m_ownText.reset();
     m_text = nullptr;
     m_textCapacity = 0;
+    FreeDataModel();
 }
 
 bool KParameterData::zar_CheckType(IKParamDef* definition, int type) {
@@ -647,7 +681,7 @@ bool KParameterData::zar_CheckType(IKParamDef* definition, int type) {
 }
 
 bool KParameterData::CheckParamType(IKParamDef* definition, int requested) {
-    if (!KCHECK(definition, "CF", kUnit)) return true;
+    if (!KCHECK_TEXT(definition, "def", "CF", kUnit)) return true;
     int type = IKParamDef::Terminator;
     if (FAILED(definition->GetType(&type)) || type == requested) return true;
     if (requested == IKParamDef::Real && type == IKParamDef::RealVector) return true;

@@ -13,6 +13,8 @@
 #include "sdk/IKParamDef.h"
 #include "sdk/IKParameterData.h"
 
+class KParamArray;
+
 class KParameterData : public IKParameterDataEx {
 public:
     // A reference on definition is held for the object's life. Without a
@@ -67,9 +69,15 @@ public:
     HRESULT SetComplex(const KIndex& point, const KComplex& value);
     // A UTF-8 text, stored as UTF-16; the object owns its text afterwards.
     HRESULT SetStringA(const char* text);
-    // The nested parameter list of a DataModel parameter, kept without
-    // ownership or reference; an owned KParamArray held before is cleared
-    // and deleted first (never a protected one).
+    // The nested parameter list of a DataModel parameter. An object that owns
+    // its data takes the list over: FreeData deletes it with its items (and
+    // so does setting another list). An object that does not own its data,
+    // or a parameter of another type, refuses it with an assertion and
+    // E_FAIL; the list then stays with the caller.
+    HRESULT SetDataModel(KParamArray* list);
+    // A list kept without ownership or reference (the device plug-ins'
+    // build): an owned KParamArray held before is cleared and deleted first,
+    // unless it is protected; the object then owns no data.
     HRESULT SetDataModel(IKEnumParamData* list);
     // The values of block (an own copy; a non-owning parameter takes a new
     // block of its own rather than write into the shared one); without a
@@ -125,8 +133,14 @@ private:
     HRESULT FromDefinition(Out* out, HRESULT (IKParamDef::*get)(Out*), bool passResult);
     HRESULT BlockDimension(int* out, int (KVarDimBase::*dimension)() const);
     void CheckValid(const char* text) const;
+    // The assertions of the writes: the object owns its storage, and that
+    // storage is a block of reals.
+    void CheckOwnsData() const;
+    bool HasRealStorage() const;
     bool IsTextDefinition() const;
     void StoreText(std::u16string_view text);
+    // Deletes the owned data model with its items.
+    void FreeDataModel();
 
     IKParamDef* m_ParamDef;
     int m_type;
@@ -137,9 +151,7 @@ private:
     KVarDimBase* m_uRealData = nullptr;        // real or complex block
     std::unique_ptr<char16_t[]> m_ownText;     // the text buffer the object owns
     const char16_t* m_text = nullptr;          // the own text, or a caller's
-    IKEnumParamData* m_dataModel = nullptr;
-    bool m_protectedDataModel = false;  // never deleted through this object
-    // Clears and deletes an owned KParamArray data model.
-    void FreeDataModel();
+    IKEnumParamData* m_dataModel = nullptr;  // an owned one is a KParamArray
+    bool m_protectedDataModel = false;       // never deleted through this object
     std::uint32_t m_valid = kValidMark;
 };

@@ -3,7 +3,7 @@
 #include "utility/ReportAssertion.h"
 
 HRESULT KShellModel::QueryInterface(REFIID iid, void** ppvObject) {
-    if (!KCHECK(ppvObject, "CF", "model2")) return E_POINTER;
+    if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", "model2")) return E_POINTER;
     if (iid == IID_IKQuerryShell) {
         *ppvObject = static_cast<IKQuerryShell*>(this);
         AddRef();

@@ -31,7 +31,7 @@ void StoreColumns(double*** out, const Var* x, int t, int nb, int maxDiff) {
 }  // namespace
 
 KNL_NBranchModel::KNL_NBranchModel(int nBranches) : KNL_NBranchModelBase(nBranches) {
-    KCHECK(nBranches <= MAX_DEP_VAR, "CF", kUnit);
+    KCHECK_TEXT(nBranches <= MAX_DEP_VAR, "nBranches <= MAX_DEP_VAR", "CF", kUnit);
     m_voltages = BranchArray<KNLVar>(nBranches);
     m_currents = BranchArray<KNLVar>(nBranches);
     m_charges = BranchArray<KNLVar>(nBranches);

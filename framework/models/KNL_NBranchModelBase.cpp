@@ -10,7 +10,7 @@ constexpr char kUnit[] = "nl_nb_mod";
 
 HRESULT KNL_NBranchModelBase::QueryInterface(REFIID iid, void** ppvObject) {
     return RunGuarded(" in QueryInterface", [&]() -> HRESULT {
-        if (!KCHECK(ppvObject, "CF", kUnit)) return E_POINTER;
+        if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
         if (iid != IID_IKNLElectModel_N && iid != IID_IUnknown) return KNLElectModel::QueryInterface(iid, ppvObject);
         *ppvObject = static_cast<IKNLElectModel_N*>(this);
         AddRef();

@@ -26,7 +26,7 @@ public:
     KFactoryRecordBase& operator=(const KFactoryRecordBase&) = delete;
 
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override {
-        if (!KCHECK(ppvObject, "CF", "factory_record")) return E_POINTER;
+        if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", "factory_record")) return E_POINTER;
         if (iid == IID_IKFactoryRecord || iid == IID_IUnknown) {
             *ppvObject = static_cast<Base*>(this);
             return S_OK;

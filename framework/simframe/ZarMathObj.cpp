@@ -9,11 +9,10 @@ IKCmplxMath* g_zarMathObj = nullptr;
 }  // namespace
 
 IKCmplxMath* GetZarMathObj() {
-    IKCmplxMath*& zar_math_obj = g_zarMathObj;
-    if (!zar_math_obj) {
+    if (!g_zarMathObj) {
         IKCmplxMath* obtained = nullptr;
-        if (SUCCEEDED(ZAR_GetCmplxMathObj(&obtained))) zar_math_obj = obtained;
+        if (SUCCEEDED(ZAR_GetCmplxMathObj(&obtained))) g_zarMathObj = obtained;
     }
-    KCHECK(zar_math_obj, "CF", "cmat_com");
-    return zar_math_obj;
+    KCHECK_TEXT(g_zarMathObj, "zar_math_obj", "CF", "cmat_com");
+    return g_zarMathObj;
 }

@@ -5,5 +5,10 @@
 
 class KInvalidVarData : public KVarData {
 public:
-    KInvalidVarData() : KVarData(true) {}
+    constexpr KInvalidVarData() : KVarData(true) {}
+
+    // The one instance of the module that the netlist code answers for a
+    // parameter name an item does not have. It is ready before any static
+    // initialiser of the module runs and destroyed when the module unloads.
+    static const KInvalidVarData& Shared();
 };

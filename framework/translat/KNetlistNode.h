@@ -10,6 +10,8 @@ public:
 
     // Numbered node 0.
     KNetlistNode() = default;
+    // A numbered node.
+    explicit KNetlistNode(int number) : m_number(number) {}
     explicit KNetlistNode(const char* name);
 
     // A named node frees its name; the node number becomes 0.
@@ -22,6 +24,8 @@ public:
     // Bytes of the name with its terminator; 0 without a name.
     int GetNameLength() const { return m_name ? static_cast<int>(m_name->size()) + 1 : 0; }
     int GetExtra() const { return m_extra; }
+    // The extra integer that the netlist code keeps with a node.
+    void SetExtra(int extra) { m_extra = extra; }
 
 private:
     int m_number = 0;

@@ -17,8 +17,19 @@ public:
     bool AllocateInts(int n);
     bool AllocateReals(int n);
     bool AllocateComplex(int n);
-    // n bytes copied from source, only into an empty buffer and for n > 0.
+    bool AllocateChars(int n);
+    // n elements copied from source, only into an empty buffer and for n > 0
+    // (false otherwise); the same limit on the size as above.
+    bool AssignInts(const std::int32_t* source, int n);
+    bool AssignReals(const double* source, int n);
+    bool AssignComplex(const KComplex* source, int n);
     bool AssignChars(const char* source, int n);
+    // Assigns the elements of another buffer: false, as above, and also when
+    // that buffer holds elements of another kind or none.
+    bool CopyInts(const KVarArray& other);
+    bool CopyReals(const KVarArray& other);
+    bool CopyComplex(const KVarArray& other);
+    bool CopyChars(const KVarArray& other);
     void Free() { m_elements = std::monostate(); }
 
     std::int32_t* IntAt(int i) { return At<std::int32_t>(i); }
@@ -34,6 +45,10 @@ public:
 private:
     template <class T>
     bool Allocate(int n);
+    template <class T>
+    bool Assign(const T* source, int n);
+    template <class T>
+    bool CopyFrom(const KVarArray& other);
     template <class T>
     T* At(int i) {
         auto* elements = std::get_if<std::vector<T>>(&m_elements);

@@ -22,7 +22,7 @@ public:
 
     // Integer 0; with invalid set, the invalid bit too.
     KVarData() = default;
-    explicit KVarData(bool invalid) : m_flags(invalid ? kInvalid | Integer : Integer) {}
+    explicit constexpr KVarData(bool invalid) : m_flags(invalid ? kInvalid | Integer : Integer) {}
     explicit KVarData(const char* text) { SetString(text); }
     KVarData(const KVarData& other) = default;
     KVarData& operator=(const KVarData& other);

@@ -88,7 +88,7 @@ public:
 
     HRESULT GetParamDef(int index, IKParamDef** def) override {
         const bool bValidIndex = IsValidIndex(index, m_numbParams);
-        if (!KCHECK(bValidIndex, "PF", "ele_rimp")) return E_INVALIDARG;
+        if (!KCHECK_TEXT(bValidIndex, "bValidIndex", "PF", "ele_rimp")) return E_INVALIDARG;
         *def = &T::s_ParamDefs[index];
         return S_OK;
     }
@@ -97,7 +97,7 @@ public:
         // The sign does not count: -2 names branch 2.
         const long magnitude = index < 0 ? -static_cast<long>(index) : index;
         const bool bValidIndex = IsValidIndex(magnitude - 1, m_numbBranchNames);
-        if (!KCHECK(bValidIndex, "PF", "ele_rimp")) return E_INVALIDARG;
+        if (!KCHECK_TEXT(bValidIndex, "bValidIndex", "PF", "ele_rimp")) return E_INVALIDARG;
         *name = T::s_BranchNames[magnitude - 1];
         return S_OK;
     }

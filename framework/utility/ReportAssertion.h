@@ -11,7 +11,12 @@ void ReportAssertion(const char* expression, const char* sourceFile, int line, c
 // object's answer, or E_FAIL when it cannot be had.
 HRESULT SendAssertionToHost(const char* expression, const char* kind, const char* sourceFile, int line);
 
-// Reports `expression` unless it holds; evaluates to whether it holds.
+// Reports `text` unless `expression` holds; evaluates to whether it holds.
 // unit names the framework source unit in the report ("ele_rcrd", ...).
-#define KCHECK(expression, kind, unit) \
-    ((expression) ? true : (ReportAssertion(#expression, unit, __LINE__, kind), false))
+// Checks whose report text the simulator's users know give it here, so that
+// it does not follow the spelling of the code.
+#define KCHECK_TEXT(expression, text, kind, unit) \
+    ((expression) ? true : (ReportAssertion(text, unit, __LINE__, kind), false))
+
+// The same, reporting the expression as the code spells it.
+#define KCHECK(expression, kind, unit) KCHECK_TEXT(expression, #expression, kind, unit)

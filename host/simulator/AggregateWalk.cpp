@@ -166,4 +166,19 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
     return flat;
 }
 
+void ReturnNestedNumbering(IKElectModel* model, int terminals) {
+    ComPtr<IKNLAgregateModel> aggregate = Query<IKNLAgregateModel>(model, IID_IKNLAgregateModel);
+    if (!aggregate) return;
+    MapNestedOnce(aggregate.Get(), terminals);
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) {
+        ComPtr<IKModelComponentEx> ex = Query<IKModelComponentEx>(c, IID_IKModelComponentEx);
+        IKNLAgregateModel* nested = nullptr;
+        if (!ex || ex->GetNLAgregateModel(&nested) != S_OK) continue;
+        // Its own nodes name the nested terminals 1..n; they stay as they are.
+        const std::vector<int> nodes = Nodes(c);
+        ex->SetNodeNumbers(nodes.data(), true);
+    }
+}
+
 }  // namespace zar::host

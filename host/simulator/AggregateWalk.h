@@ -52,4 +52,9 @@ bool IsNonlinearLeaf(const FlatLeaf& leaf);
 // Nothing when model is no aggregate. terminals: the element's node count.
 std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
 
+// Returns the nested aggregates of a nonlinear aggregate to their own
+// numbering, in which each declares its terminals 1..n when it writes itself
+// as a netlist (mapping them first where nobody has). Nothing for other models.
+void ReturnNestedNumbering(IKElectModel* model, int terminals);
+
 }  // namespace zar::host

@@ -13,6 +13,7 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKNLElectModel_N.h"
 #include "sdk/IKNLElectNoiseModel.h"
+#include "simulator/FrequencyText.h"
 #include "simulator/NonlinearEvaluator.h"
 
 namespace zar::host {
@@ -111,7 +112,7 @@ public:
         try {
             result.s = AdmittanceToScattering(result.y, z0);
         } catch (const std::domain_error& error) {
-            throw AnalysisError(std::string(error.what()) + " (" + std::to_string(frequency) + " Hz)");
+            throw AnalysisError(std::string(error.what()) + " (" + FrequencyText(frequency) + ")");
         }
         return result;
     }
@@ -268,9 +269,7 @@ private:
     }
 
     [[noreturn]] void Fail(const FlatLeaf& leaf, const char* what) {
-        std::string why;
-        for (const auto& message : m_instance.Element().Messages())
-            if (message.kind == 0) why += (why.empty() ? "" : "; ") + message.text;
+        const std::string why = m_instance.Element().UnprintedErrors();
         throw AnalysisError(Describe(leaf) + " failed to give " + what + (why.empty() ? "" : ": " + why));
     }
 

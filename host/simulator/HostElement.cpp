@@ -3,9 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/message_box.h"
 #include "platform/text.h"
 
 namespace zar::host {
+namespace {
+
+// A model reports the text of a box it has just shown as its error too;
+// the box is on standard error already.
+bool RepeatsLastMessageBox(const std::string& text) {
+    const auto boxes = platform::RecordedMessageBoxes();
+    return !boxes.empty() && boxes.back().text == text;
+}
+
+}  // namespace
 
 HostElement::HostElement(std::string name, HostElementOptions options)
     : m_name(Utf8ToUtf16(name)), m_options(options) {}
@@ -28,6 +39,12 @@ HRESULT HostElement::QueryInterface(REFIID iid, void** ppvObject) {
     else if (iid == IID_IKTabularData && m_table)
         return m_table->QueryInterface(iid, ppvObject);
     return *ppvObject ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT HostElement::ForwardA(void* argument) {
+    if (!argument) return E_POINTER;
+    *static_cast<double*>(argument) = m_options.temperature;
+    return S_OK;
 }
 
 HRESULT HostElement::GetText(const char* name, const char** text) {
@@ -53,7 +70,7 @@ HRESULT HostElement::GetName(const char16_t** name) {
 }
 
 void HostElement::Record(ElementMessage message) {
-    if (m_options.echo) {
+    if (m_options.echo && !RepeatsLastMessageBox(message.text)) {
         static const char* const kKinds[] = {"error", "warning", "note"};
         const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
         std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind, Utf16ToUtf8(m_name).c_str(),
@@ -108,6 +125,14 @@ HRESULT HostElement::GetTemperature(double* kelvin) {
     if (!kelvin) return E_POINTER;
     *kelvin = m_options.temperature;
     return S_OK;
+}
+
+std::string HostElement::UnprintedErrors() const {
+    std::string text;
+    if (m_options.echo) return text;
+    for (const auto& message : m_messages)
+        if (message.kind == 0) text += (text.empty() ? "" : "; ") + message.text;
+    return text;
 }
 
 bool HostElement::HasErrors() const {

@@ -33,7 +33,9 @@ struct HostElementOptions {
     double minValue = 1e-6;
     bool dirty = true;
     bool shouldCache = false;
-    bool echo = true;  // print every message to standard error
+    // Print every message to standard error as it comes, except one that
+    // repeats the message box shown just before it.
+    bool echo = true;
 };
 
 class HostElement final : public IKElectModInterface,
@@ -54,7 +56,9 @@ public:
     HRESULT Error(const char16_t* text, bool fatal) override;
     HRESULT IsDirty() override { return m_options.dirty ? S_OK : S_FALSE; }
     HRESULT ShouldCache() override { return m_options.shouldCache ? S_OK : S_FALSE; }
-    double GetSimulationTemperature() override { return m_options.temperature; }
+    // The first of the simulator's own one-argument operations: the
+    // simulation temperature (kelvin) into the double argument points to.
+    HRESULT ForwardA(void* argument) override;
 
     // IKElementExtension: the texts of HostElementOptions::texts.
     HRESULT GetText(const char* name, const char** text) override;
@@ -75,6 +79,9 @@ public:
     HostElementOptions& Options() { return m_options; }
     // True when the model reported an error (kind 0).
     bool HasErrors() const;
+    // The errors joined by "; " for the text of an exception, when they were
+    // not printed as they came (echo off); empty otherwise.
+    std::string UnprintedErrors() const;
 
 private:
     void Record(ElementMessage message);

@@ -5,6 +5,7 @@
 #include "sdk/IKElementRecord.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/FlatCircuitAnalysis.h"
+#include "simulator/FrequencyText.h"
 
 namespace zar::host {
 namespace {
@@ -17,11 +18,9 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 }
 
 [[noreturn]] void Fail(PlacedInstance& instance, const char* what, double frequency) {
-    std::string why;
-    for (const auto& message : instance.Element().Messages())
-        if (message.kind == 0) why += (why.empty() ? "" : "; ") + message.text;
-    throw AnalysisError(std::string("the model failed to give its ") + what + " at " + std::to_string(frequency) +
-                        " Hz" + (why.empty() ? std::string() : ": " + why));
+    const std::string why = instance.Element().UnprintedErrors();
+    throw AnalysisError(std::string("the model failed to give its ") + what + " at " + FrequencyText(frequency) +
+                        (why.empty() ? std::string() : ": " + why));
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0) 
         try {
             result.s = AdmittanceToScattering(result.y, z0);
         } catch (const std::domain_error& error) {
-            throw AnalysisError(std::string(error.what()) + " (" + std::to_string(result.frequency) + " Hz)");
+            throw AnalysisError(std::string(error.what()) + " (" + FrequencyText(result.frequency) + ")");
         }
         points.push_back(std::move(result));
     }

@@ -1,6 +1,7 @@
 #include "simulator/NetlistWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text.h"
@@ -11,10 +12,12 @@
 namespace zar::host {
 namespace {
 
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
+// The nodes of an element's list before the -1 that ends it early (a
+// component placed through a shorter form than its element's node count).
+int ListLength(int count, const int* nodes) {
+    for (int i = 0; nodes && i < count; ++i)
+        if (nodes[i] == -1) return i;
+    return count;
 }
 
 std::string Join(const std::vector<std::string>& names) {
@@ -24,6 +27,13 @@ std::string Join(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+std::string NetlistWriter::Number(double value) {
+    if (!std::isfinite(value)) ++m_notFinite;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
 
 HRESULT NetlistWriter::QueryInterface(REFIID iid, void** ppvObject) {
     if (!ppvObject) return E_POINTER;
@@ -111,7 +121,7 @@ HRESULT NetlistWriter::SetExternalNodes(int count, const int* nodes) {
 
 HRESULT NetlistWriter::SetElementNodes(int count, const int* nodes) {
     std::vector<std::string> names;
-    if (!NodeNames(count, nodes, names)) return E_INVALIDARG;
+    if (!NodeNames(ListLength(count, nodes), nodes, names)) return E_INVALIDARG;
     m_elementNodes = std::move(names);
     return S_OK;
 }
@@ -132,7 +142,7 @@ HRESULT NetlistWriter::BeginElement(const char* name, int count, const int* node
     }
     Element element;
     element.name = name ? name : "";
-    if (!NodeNames(count, nodes, element.nodes)) return E_INVALIDARG;
+    if (!NodeNames(ListLength(count, nodes), nodes, element.nodes)) return E_INVALIDARG;
     m_element = std::move(element);
     return S_OK;
 }

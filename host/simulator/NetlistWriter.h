@@ -9,7 +9,8 @@
 //   TLINE n1 n2 Z=.. E=.. F=..   ideal line, electrical length E (rad) at F (Hz)
 //   TABLINE n1 n2 ... LEN=..  a tabulated line, POINT f R L C G lines, ENDTABLINE
 //   * error: text             a reported error (also kept in Errors())
-// Lines are indented by scope. Node names: ground is 0; the top scope's
+// Lines are indented by scope. The node list of an element ends at its
+// count or at the first -1, whichever comes first. Node names: ground is 0; the top scope's
 // nodes are its own numbers; a nested scope's terminals take the names of
 // the nodes its SetElementNodes gave, and its other nodes are named
 // xS.N (scope S, node N), so that every internal node is distinct.
@@ -59,6 +60,8 @@ public:
 
     const std::string& Text() const { return m_text; }
     const std::vector<std::string>& Errors() const { return m_errors; }
+    // Numbers written that are not finite (inf, nan).
+    std::size_t NotFiniteValues() const { return m_notFinite; }
 
 private:
     struct Scope {
@@ -83,6 +86,7 @@ private:
     void Line(const std::string& text);
     HRESULT Fail(const std::string& text, HRESULT code);
     void FlushElement();
+    std::string Number(double value);
 
     AliasService* m_aliases;
     std::vector<Scope> m_scopes;
@@ -92,6 +96,7 @@ private:
     int m_lastScopeId = 0;
     std::string m_text;
     std::vector<std::string> m_errors;
+    std::size_t m_notFinite = 0;
 };
 
 }  // namespace zar::host

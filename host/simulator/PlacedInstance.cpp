@@ -43,9 +43,7 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
         aggregate->Release();
     }
     if (m_model->Initialize(m_sweep.get(), m_parameters.get(), m_element.get()) != S_OK) {
-        std::string why;
-        for (const auto& message : m_element->Messages())
-            if (message.kind == 0) why += (why.empty() ? "" : "; ") + message.text;
+        const std::string why = m_element->UnprintedErrors();
         m_model->Release();
         m_model = nullptr;
         throw InstanceError("the model of '" + instanceName + "' did not initialise" +

@@ -1,49 +1,46 @@
 #include "simulator/Sweep.h"
 
-#include "simulator/ParameterValueParser.h"
-
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
-namespace zar::host {
+#include "simulator/FrequencyText.h"
 
-namespace {
-// A frequency: an engineering number, optionally followed by "Hz".
-double ParseFrequency(std::string text) {
-    if (text.size() > 2) {
-        std::string unit = text.substr(text.size() - 2);
-        std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (unit == "hz") text.resize(text.size() - 2);
-    }
-    const std::optional<double> value = ParseEngineeringNumber(text);
-    if (!value) throw std::invalid_argument("not a frequency: '" + text + "'");
-    if (*value < 0) throw std::invalid_argument("a frequency cannot be negative: '" + text + "'");
-    return *value;
-}
-}  // namespace
+namespace zar::host {
 
 std::vector<double> Sweep::ParseFrequencies(const std::string& text) {
     const auto first = text.find(':');
-    if (first == std::string::npos) {
-        return {ParseFrequency(text)};
-    }
+    if (first == std::string::npos) return {ParseFrequency(text)};
     const auto second = text.find(':', first + 1);
     if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
         throw std::invalid_argument("a frequency sweep is START:STOP:POINTS, not '" + text + "'");
-    const double start = ParseFrequency(text.substr(0, first));
-    const double stop = ParseFrequency(text.substr(first + 1, second - first - 1));
+    const std::string startText = text.substr(0, first), stopText = text.substr(first + 1, second - first - 1);
+    const double start = ParseFrequency(startText);
+    const double stop = ParseFrequency(stopText);
     const std::string pointsText = text.substr(second + 1);
     char* end = nullptr;
     const long points = std::strtol(pointsText.c_str(), &end, 10);
     if (pointsText.empty() || *end != '\0' || points < 1 || points > 1000000)
         throw std::invalid_argument("the number of sweep points must be 1 to 1000000, not '" + pointsText + "'");
+    // Every frequency once, in increasing order, as Touchstone readers need them.
+    const std::string quoted = "'" + text + "'";
+    if (stop < start)
+        throw std::invalid_argument("the sweep " + quoted + " runs downward; a sweep rises from START to STOP: " +
+                                    "write '" + stopText + ":" + startText + ":" + pointsText + "'");
+    if (points > 1 && stop == start)
+        throw std::invalid_argument("the sweep " + quoted + " repeats one frequency: write '" + startText +
+                                    "' for that frequency alone, or a STOP above START");
+    if (points == 1 && stop != start)
+        throw std::invalid_argument("the sweep " + quoted + " has one point and would drop STOP: write '" +
+                                    startText + "' for START alone, or '" + startText + ":" + stopText +
+                                    ":2' for both ends");
     std::vector<double> frequencies(static_cast<std::size_t>(points));
     for (long k = 0; k < points; ++k)
         frequencies[k] = points == 1 ? start : start + (stop - start) * static_cast<double>(k) / (points - 1);
+    for (long k = 1; k < points; ++k)
+        if (!(frequencies[k] > frequencies[k - 1]))
+            throw std::invalid_argument("the sweep " + quoted + " has more points than there are numbers from " +
+                                        startText + " to " + stopText + ": use fewer points");
     return frequencies;
 }
 

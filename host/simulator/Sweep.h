@@ -1,5 +1,6 @@
 #pragma once
 // The simulator's sweep over frequency, handed to every model's Initialize.
+#include <string>
 #include <vector>
 
 #include "sdk/IKSweep.h"
@@ -10,9 +11,10 @@ class Sweep final : public IKSweep {
 public:
     explicit Sweep(std::vector<double> frequencies) : m_frequencies(std::move(frequencies)) {}
 
-    // "START:STOP:POINTS" (linear, POINTS >= 1) or a single frequency, with
-    // engineering suffixes and an optional "Hz" ("1G:2GHz:11"). Throws
-    // std::invalid_argument.
+    // "START:STOP:POINTS" (linear) or a single frequency, each written as
+    // FrequencyText.h reads it ("1G:2GHz:11"). A sweep rises: STOP above
+    // START, or STOP equal to START with one point. Throws
+    // std::invalid_argument with a message that says how to write it.
     static std::vector<double> ParseFrequencies(const std::string& text);
 
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override;

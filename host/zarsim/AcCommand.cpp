@@ -1,12 +1,16 @@
 // zarsim ac: linear analysis of one element over a frequency sweep.
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "simulator/LinearAnalysis.h"
+#include "simulator/OutputFile.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/TouchstoneWriter.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
+#include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
 namespace {
@@ -16,8 +20,8 @@ struct AcOptions {
     std::vector<std::string> settings;
     std::string frequencies;
     double z0 = 50.0;
-    std::string touchstone;
-    std::string csv;
+    std::optional<std::string> touchstone;
+    std::optional<std::string> csv;
 };
 
 // Options take the next argument as their value; the rest are the element and its settings.
@@ -58,6 +62,24 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
     if (options.element.empty()) problem = "ac needs an element name";
     else if (options.frequencies.empty()) problem = "ac needs --freq START:STOP:POINTS";
     return problem.empty();
+}
+
+// The files asked for, as (option, name) pairs.
+std::vector<std::pair<std::string, std::string>> OutputFiles(const AcOptions& options) {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (options.touchstone) files.emplace_back("--touchstone", *options.touchstone);
+    if (options.csv) files.emplace_back("--csv", *options.csv);
+    return files;
+}
+
+// Every value of the results, printed and written, passes the finite check once.
+void CheckResults(const std::vector<host::LinearPoint>& points) {
+    for (const auto& p : points)
+        for (const auto* m : {&p.y, &p.s, &p.noise})
+            for (Eigen::Index k = 0; k < m->size(); ++k) {
+                CheckFinite(m->data()[k].real());
+                CheckFinite(m->data()[k].imag());
+            }
 }
 
 void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
@@ -104,25 +126,17 @@ int RunAc(const CommandLine& line) {
     std::vector<double> frequencies;
     try {
         frequencies = host::Sweep::ParseFrequencies(options.frequencies);
+        host::CheckOutputFiles(OutputFiles(options));
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    bool written = true;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
                                       frequencies);
         const auto points = host::RunLinearAnalysis(instance, options.z0);
         const int ports = points.empty() ? 0 : static_cast<int>(points.front().y.rows());
-        if (!options.touchstone.empty()) {
-            std::ofstream out(options.touchstone);
-            if (!out) throw std::runtime_error("cannot write " + options.touchstone);
-            host::TouchstoneWriter writer(out, ports, options.z0, "zarsim ac " + options.element);
-            for (const auto& p : points) writer.Write(p.frequency, p.s);
-        }
-        if (!options.csv.empty()) {
-            std::ofstream out(options.csv);
-            if (!out) throw std::runtime_error("cannot write " + options.csv);
-            WriteCsv(out, points);
-        }
+        CheckResults(points);
         std::printf("%s: %d port(s), z0 = %g ohm\n", options.element.c_str(), ports, options.z0);
         for (const auto& p : points) {
             std::printf("f = %.9e Hz\n", p.frequency);
@@ -130,11 +144,19 @@ int RunAc(const CommandLine& line) {
             PrintMatrix("S", p.s);
             PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
         }
+        if (options.touchstone) {
+            written = WriteResultFile(*options.touchstone, [&](std::ostream& out) {
+                host::TouchstoneWriter writer(out, ports, options.z0, "zarsim ac " + options.element);
+                for (const auto& p : points) writer.Write(p.frequency, p.s);
+            });
+        }
+        if (options.csv)
+            written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points); }) && written;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return written ? kExitDone : kExitOutput;
 }
 
 }  // namespace zar::zarsim

@@ -1,14 +1,24 @@
 #pragma once
 // The commands of zarsim. Each one runs with the plug-ins of the chosen
-// folder loaded, and answers the process exit code: 0 done, 1 failed (with a
-// message on standard error), 2 bad usage.
+// folder loaded, and answers the process exit code (ExitCode).
 #include <string>
 #include <vector>
 
 namespace zar::zarsim {
 
+// One exit code per kind of failure, each with a message on standard error;
+// --help lists them.
+enum ExitCode : int {
+    kExitDone = 0,
+    kExitFailed = 1,     // the element, its model or the analysis failed
+    kExitUsage = 2,      // the command line cannot be read: command, option, value or sweep
+    kExitNotFinite = 3,  // done, but some values printed or written are not finite
+    kExitOutput = 4,     // an output file or standard output could not be written
+};
+
 struct CommandLine {
     std::vector<std::string> arguments;  // after the command name, options removed
+    std::size_t pluginModules = 0;       // plug-in modules loaded
 };
 
 struct Command {
@@ -24,7 +34,7 @@ int RunEval(const CommandLine& line);
 int RunTree(const CommandLine& line);
 int RunNetlist(const CommandLine& line);
 
-// Usage error: prints the problem and the help text, returns 2.
+// Usage error: prints the problem and the help text, returns kExitUsage.
 int Usage(const std::string& problem);
 
 }  // namespace zar::zarsim

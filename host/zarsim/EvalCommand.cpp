@@ -11,6 +11,7 @@
 #include "simulator/ParameterValueParser.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -104,6 +105,7 @@ bool ParseOptions(const CommandLine& line, EvalOptions& options, std::string& pr
 // Values as %.10g; DBL_MAX is the mark of an output the model did not compute.
 std::string Number(double value) {
     if (value == DBL_MAX) return "undefined";
+    CheckFinite(value);
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
@@ -140,7 +142,7 @@ void PrintNoise(const std::vector<host::NoiseSourceResult>& sources, const std::
                 for (std::size_t j = 0; j < source.perFrequency[f][b].size(); ++j) {
                     const auto value = source.perFrequency[f][b][j];
                     std::printf("  f = %s Hz: %s = %s%+.10gj\n", Number(frequencies[f]).c_str(),
-                                label(b, j).c_str(), Number(value.real()).c_str(), value.imag());
+                                label(b, j).c_str(), Number(value.real()).c_str(), CheckFinite(value.imag()));
                 }
         for (std::size_t t = 0; t < source.perSample.size(); ++t)
             for (std::size_t b = 0; b < source.perSample[t].size(); ++b)
@@ -210,6 +212,8 @@ int RunEval(const CommandLine& line) {
     EvalOptions options;
     std::string problem;
     if (!ParseOptions(line, options, problem)) return Usage(problem);
+    if (options.noise && options.noiseFrequencies.empty())
+        std::fprintf(stderr, "zarsim: --noise names no frequency: the noise is given per time sample only\n");
     try {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
@@ -222,9 +226,9 @@ int RunEval(const CommandLine& line) {
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace zar::zarsim

@@ -37,8 +37,8 @@ int RunList(const CommandLine& line) {
                     info.name.c_str(), info.numbNodes, info.numbParams, info.modelType, info.flags,
                     info.branchNames.empty() ? "-" : Join(info.branchNames, ",").c_str());
     }
-    std::printf("%zu element(s)\n", records.size());
-    return 0;
+    std::printf("%zu element(s) from %zu plug-in module(s) and the simulator\n", records.size(), line.pluginModules);
+    return kExitDone;
 }
 
 int RunShow(const CommandLine& line) {
@@ -47,7 +47,7 @@ int RunShow(const CommandLine& line) {
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
     if (!record) {
         std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
-        return 1;
+        return kExitFailed;
     }
     // Settings are checked before anything is shown.
     std::unique_ptr<host::HostParameterList> values;
@@ -59,7 +59,7 @@ int RunShow(const CommandLine& line) {
             values = host::BuildInstanceParameters(record, settings);
         } catch (const host::ParameterError& error) {
             std::fprintf(stderr, "zarsim: %s\n", error.what());
-            return 1;
+            return kExitFailed;
         }
     }
     const RecordInfo info = host::DescribeRecord(record);
@@ -92,7 +92,7 @@ int RunShow(const CommandLine& line) {
                         host::ParameterValueText(values->At(i)).c_str());
         }
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace zar::zarsim

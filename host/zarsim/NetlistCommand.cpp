@@ -3,13 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/com_ptr.h"
 #include "sdk/IKExtract_Model.h"
+#include "sdk/IKElementRecord.h"
+#include "simulator/AggregateWalk.h"
 #include "simulator/AliasService.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
 
@@ -41,9 +46,17 @@ int RunNetlist(const CommandLine& line) {
         }
     }
     if (element.empty()) return Usage("netlist needs an element name");
+    std::vector<double> sweep;
     try {
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings),
-                                      host::Sweep::ParseFrequencies(frequencies));
+        sweep = host::Sweep::ParseFrequencies(frequencies);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        host::ReturnNestedNumbering(instance.Model(), terminals);
         ComPtr<IKExtract_ModelEx> extract;
         if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx,
                                                     reinterpret_cast<void**>(extract.Put()))) ||
@@ -54,10 +67,14 @@ int RunNetlist(const CommandLine& line) {
         if (extract->ExtractModel(&writer, level, nullptr) != S_OK)
             throw std::runtime_error("the model of '" + element + "' failed to write its netlist");
         std::fputs(writer.Text().c_str(), stdout);
-        return writer.Errors().empty() ? 0 : 1;
+        NoteNotFinite(writer.NotFiniteValues());
+        if (writer.Errors().empty()) return kExitDone;
+        std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
+                     writer.Errors().size());
+        return kExitFailed;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "simulator/PlacedInstance.h"
 #include "simulator/RecordInfo.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -30,7 +31,7 @@ std::string Node(int n) { return std::to_string(n); }
 std::string Guess(double v) {
     if (v == DBL_MAX) return "none";
     char number[32];
-    std::snprintf(number, sizeof number, "%g", v);
+    std::snprintf(number, sizeof number, "%g", CheckFinite(v));
     return number;
 }
 
@@ -55,7 +56,7 @@ int RunTree(const CommandLine& line) {
         const auto flat = host::FlattenAggregate(instance.Model(), terminals);
         if (!flat) {
             std::fprintf(stderr, "zarsim: '%s' is not an aggregate\n", name.c_str());
-            return 1;
+            return kExitFailed;
         }
         std::printf("%s: %s aggregate, %d terminal(s), %zu leaf component(s)", name.c_str(),
                     flat->nonlinear ? "nonlinear" : "linear", terminals, flat->leaves.size());
@@ -74,9 +75,9 @@ int RunTree(const CommandLine& line) {
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace zar::zarsim

@@ -1,4 +1,5 @@
 // zarsim: the stand-in simulator's command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include "platform/loader.h"
 #include "simulator/PluginSet.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -41,7 +43,16 @@ void PrintHelp(std::FILE* out) {
                "works on the elements they register.\n\ncommands:\n",
                out);
     for (const Command& command : kCommands) std::fprintf(out, "  %s\n", command.usage);
-    std::fputs("  --help                  this text\n", out);
+    std::fputs("  --help                  this text\n\n"
+               "Frequencies: a bare number takes the suffixes f p n u m k meg g t (m is milli,\n"
+               "meg is mega: 100meg); with the unit, the prefixes of Hz, kHz, MHz, GHz, THz\n"
+               "(any letter case; mHz is refused). A sweep START:STOP:POINTS rises from START\n"
+               "to STOP in POINTS equal steps; one point is START:START:1 or START alone.\n\n"
+               "Exit codes: 0 done; 1 the element, its model or the analysis failed; 2 the\n"
+               "command line cannot be read; 3 done, but values of the results are not\n"
+               "finite (flagged on standard error); 4 an output file or standard output\n"
+               "could not be written (a partial file is removed).\n",
+               out);
 }
 
 }  // namespace
@@ -49,7 +60,7 @@ void PrintHelp(std::FILE* out) {
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "zarsim: %s\n\n", problem.c_str());
     PrintHelp(stderr);
-    return 2;
+    return kExitUsage;
 }
 
 }  // namespace zar::zarsim
@@ -63,7 +74,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             PrintHelp(stdout);
-            return 0;
+            return kExitDone;
         }
         if (arg == "--plugins") {
             if (i + 1 >= argc) return Usage("--plugins needs a folder");
@@ -81,11 +92,21 @@ int main(int argc, char** argv) {
     if (!command) return Usage("unknown command '" + commandName + "'");
 
     zar::host::PluginSet plugins;
+    if (pluginFolder.empty()) pluginFolder = zar::platform::ExecutableFolder();
     try {
-        plugins.LoadFolder(pluginFolder.empty() ? zar::platform::ExecutableFolder() : pluginFolder);
+        plugins.LoadFolder(pluginFolder);
     } catch (const zar::host::PluginSet::LoadError& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
-        return 1;
+        return kExitFailed;
     }
-    return command->run(line);
+    line.pluginModules = plugins.Paths().size();
+    if (plugins.Paths().empty())
+        std::fprintf(stderr, "zarsim: no plug-in modules found in %s: only the built-in elements are registered\n",
+                     pluginFolder.c_str());
+    const int code = FlagNotFinite(command->run(line));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zarsim: cannot write standard output: %s\n", std::strerror(errno));
+        return kExitOutput;
+    }
+    return code;
 }

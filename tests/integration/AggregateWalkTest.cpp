@@ -10,8 +10,11 @@
 #include "Simulate/KNLAgregateModelEx.h"
 #include "Simulate/KNLElectModel.h"
 #include "Simulate/KNLModelComponent.h"
+#include "platform/com_ptr.h"
+#include "sdk/IKExtract_Model.h"
 #include "sdk/IKModelComponent.h"
 #include "simulator/AggregateWalk.h"
+#include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "support/HostCapture.h"
 #include "support/QuietElement.h"
@@ -91,6 +94,37 @@ TEST_F(AggregateWalkTest, NestedAggregatesAreMappedOnceByWhoeverNumbersThem) {
             EXPECT_EQ(flat.leaves[3].nodes, (std::vector<int>{5, 2}));
             EXPECT_EQ(flat.highestNode, 5);
         }
+    }
+}
+
+// Each nested aggregate writes itself in its own numbering: its terminals
+// take the names of its nodes in the chain, its internal node is its own.
+TEST_F(AggregateWalkTest, NestedAggregatesWriteTheirNetlistInTheirOwnNumbering) {
+    for (const char* name : {"CHAIN", "CHAIN1"}) {
+        SCOPED_TRACE(name);
+        auto instance = Place(name);
+        zar::host::ReturnNestedNumbering(instance.Model(), 2);
+        ComPtr<IKExtract_ModelEx> extract;
+        ASSERT_EQ(instance.Model()->QueryInterface(IID_IKExtract_ModelEx, reinterpret_cast<void**>(extract.Put())),
+                  S_OK);
+        zar::host::NetlistWriter writer;
+        ASSERT_EQ(extract->ExtractModel(&writer, 0, nullptr), S_OK);
+        EXPECT_EQ(writer.Text(),
+                  "SUBCKT 1 2\n"
+                  "  SUBCKT 1 3\n"
+                  "    CORE 1 x1.3\n"
+                  "    SUBCKT x1.3 3\n"
+                  "      R x1.3 3 10\n"
+                  "    ENDS\n"
+                  "  ENDS\n"
+                  "  SUBCKT 3 2\n"
+                  "    CORE 3 x3.3\n"
+                  "    SUBCKT x3.3 2\n"
+                  "      R x3.3 2 10\n"
+                  "    ENDS\n"
+                  "  ENDS\n"
+                  "ENDS\n");
+        EXPECT_TRUE(writer.Errors().empty());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Simulate/KAgregateNoiseMod.h"
+#include "Simulate/KElectModAdapter.h"
 #include "Simulate/KNoCacheElectModel.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
@@ -230,27 +231,114 @@ TEST_F(AgregateModelTest, ANestedAggregateWithoutComponentsIsPassedOver) {
     EXPECT_EQ(DeepWalk(last), (std::vector<std::string>{"IND"}));
 }
 
-TEST_F(AgregateModelTest, ComponentMessagesBecomeTheAggregates) {
+TEST_F(AgregateModelTest, EachComponentModelSendsItsOwnFirstWarning) {
+    // Two components warn at each of the three points: through the host
+    // element's message interface each model sends its own first warning.
     KTestAggregate model(2, 2);
     model.Add(u"TALKATIVE", {1, 2});
+    model.Add(u"TALKATIVE", {1, 2});
     ASSERT_EQ(Init(model, sweep), S_OK);
-    ASSERT_FALSE(element.Messages().empty());
-    EXPECT_EQ(element.Messages()[0].kind, 1);
-    EXPECT_EQ(element.Messages()[0].text, "component warning");
+    ASSERT_EQ(element.Messages().size(), 2u);
+    for (const auto& message : element.Messages()) {
+        EXPECT_EQ(message.kind, 1);
+        EXPECT_EQ(message.text, "component warning");
+        EXPECT_TRUE(message.throughMessageInterface);
+    }
+}
 
-    element.ClearMessages();
+TEST_F(AgregateModelTest, WithoutAMessageInterfaceComponentMessagesBecomeTheAggregates) {
+    HostElementOptions options = zar::test::QuietElementOptions();
+    options.messages = false;
+    HostElement plain("X2", options);
+    KTestAggregate model(2, 2);
+    model.Add(u"TALKATIVE", {1, 2});
+    ASSERT_EQ(model.Initialize(&sweep, &params, &plain), S_OK);
+    ASSERT_FALSE(plain.Messages().empty());
+    EXPECT_EQ(plain.Messages()[0].kind, 1);
+    EXPECT_EQ(plain.Messages()[0].text, "component warning");
+
+    plain.ClearMessages();
     KTestAggregate quiet(2, 2);
     quiet.SuppressWarnings();
     quiet.Add(u"TALKATIVE", {1, 2});
-    ASSERT_EQ(Init(quiet, sweep), S_OK);
-    EXPECT_TRUE(element.Messages().empty());
+    ASSERT_EQ(quiet.Initialize(&sweep, &params, &plain), S_OK);
+    EXPECT_TRUE(plain.Messages().empty());
 
     KTalkative::fatal = true;
     KTestAggregate failing(2, 2);
     failing.Add(u"TALKATIVE", {1, 2});
-    EXPECT_EQ(Init(failing, sweep), E_FAIL);
+    EXPECT_EQ(failing.Initialize(&sweep, &params, &plain), E_FAIL);
     ASSERT_FALSE(failing.fatalTexts.empty());
     EXPECT_EQ(failing.fatalTexts[0], "disk full while computing the model matrix");
+}
+
+// A host element that records the simulator's own operations passed to it.
+class KRecordingElement final : public IKElectModInterface {
+public:
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        *out = iid == IID_IUnknown ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetName(const char16_t** name) override {
+        *name = u"R1";
+        return S_OK;
+    }
+    HRESULT Warning(const char16_t*) override { return S_OK; }
+    HRESULT Error(const char16_t*, bool) override { return S_OK; }
+    HRESULT IsDirty() override { return S_OK; }
+    HRESULT ForwardA(void* argument) override {
+        calls.push_back({"A", argument});
+        return S_OK;
+    }
+    HRESULT ForwardB(void* argument) override {
+        calls.push_back({"B", argument});
+        return S_FALSE;
+    }
+    HRESULT ShouldCache() override { return S_FALSE; }
+    HRESULT Notify(int, void*, void*) override {
+        calls.push_back({"notify", nullptr});
+        return S_OK;
+    }
+    std::vector<std::pair<std::string, void*>> calls;
+};
+
+TEST_F(AgregateModelTest, TheAdapterPassesTheHostsOwnOperationsOnAndChecksNotifications) {
+    KTestAggregate owner(2, 2);
+    KElectModAdapter adapter(&owner);
+    int argument = 0;
+    // Without a host element.
+    EXPECT_EQ(adapter.ForwardA(&argument), E_FAIL);
+    EXPECT_EQ(adapter.ForwardB(&argument), E_FAIL);
+    void* out = nullptr;
+    EXPECT_EQ(adapter.QueryInterface(IID_IUnknown, &out), E_FAIL);
+
+    KRecordingElement host;
+    adapter.SetHostElement(&host);
+    EXPECT_EQ(adapter.ForwardA(&argument), S_OK);
+    EXPECT_EQ(adapter.ForwardB(&argument), S_FALSE);
+    EXPECT_EQ(adapter.QueryInterface(IID_IUnknown, &out), S_OK);
+    EXPECT_EQ(out, static_cast<void*>(&host));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::pair<std::string, void*>>{{"A", &argument}, {"B", &argument}}));
+
+    // Notifications stay with the adapter; a type outside 0..2 is reported.
+    for (int type : {-1, 0, 1, 2, 3}) EXPECT_EQ(adapter.Notify(type, nullptr, nullptr), S_OK);
+    EXPECT_EQ(host.calls.size(), 2u);
+    const auto reports = zar::host::RecordedAssertions();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].expression, "type>=0");
+    EXPECT_EQ(reports[1].expression, "type<3");
+    for (const auto& report : reports) {
+        EXPECT_EQ(report.kind, "CF");
+        EXPECT_EQ(report.sourceFile, "ag_model");
+    }
+
+    KElectModAdapter orphan(nullptr);
+    EXPECT_EQ(orphan.Notify(0, nullptr, nullptr), E_FAIL);
+    EXPECT_EQ(orphan.Warning(u"w"), E_FAIL);
+    EXPECT_EQ(orphan.Error(u"e", true), E_FAIL);
 }
 
 TEST_F(AgregateModelTest, AnUnknownComponentStopsTheInitialisation) {

@@ -328,7 +328,7 @@ TEST_F(ElectModelTest, AMissingParameterIsReportedByNumber) {
     Init(model, &sweep);
     EXPECT_EQ(model.GetParamByIndex(7), nullptr);
     EXPECT_EQ(Texts().back(), "Parameter number 8 not found for element X1");
-    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"i < m_nParams"}));
+    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"param<m_nParams"}));
     EXPECT_THROW(model.GetRealParam(-1, KIndex{}), std::runtime_error);
 }
 

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/loader.h"
 #include "platform/text.h"
 #include "simulator/InstanceParameters.h"
 #include "simulator/ParameterValueText.h"
+#include "support/ZarsimRun.h"
 
 namespace {
 
 using namespace zar::host;
+using zar::test::RunZarsim;
+using zar::test::ZarsimRun;
 
 // One row of a parameter-definition table as an element record hands it out.
 class TestRow final : public IKParamDef {
@@ -187,26 +186,8 @@ TEST_F(InstanceParametersTest, DefaultsThatCannotBeEvaluatedAreRefused) {
     EXPECT_NE(Error({}, {&syntax}).find("the default of parameter Y cannot be evaluated"), std::string::npos);
 }
 
-// zarsim show NAME settings..., run as the user runs it.
-struct ZarsimRun {
-    int status;
-    std::string output;
-};
-ZarsimRun Zarsim(const std::string& arguments) {
-    const std::string command = zar::platform::ExecutableFolder() + "/zarsim " + arguments +
-                                " --plugins " ZAR_TEST_PLUGIN_DIR " 2>&1";
-    ZarsimRun run{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(ZarsimShowTest, PrintsTheValuesAModelWouldRead) {
-    const ZarsimRun run = Zarsim("show TEST_RES R=2p");
+    const ZarsimRun run = RunZarsim("show TEST_RES R=2p");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("values\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  1    R                        2e-12\n"), std::string::npos) << run.output;
@@ -225,9 +206,10 @@ TEST(ZarsimShowTest, RefusesBadSettingsBeforeShowingAnything) {
         {"show TEST_RES R", "zarsim: 'R' is not a parameter setting NAME=VALUE\n"},
     };
     for (const auto& c : kCases) {
-        const ZarsimRun run = Zarsim(c.arguments);
+        const ZarsimRun run = RunZarsim(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments;
-        EXPECT_EQ(run.output, c.message) << c.arguments;
+        EXPECT_EQ(run.errors, c.message) << c.arguments;
+        EXPECT_EQ(run.output, "") << c.arguments;
     }
 }
 

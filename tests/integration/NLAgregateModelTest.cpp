@@ -28,12 +28,18 @@ using zar::host::HostElement;
 using zar::host::HostElementOptions;
 using zar::host::Sweep;
 
-// A nonlinear leaf: a nonlinear model with one branch per node pair.
+// A nonlinear leaf: a nonlinear model with one branch per node pair. It
+// keeps the last name its operating-point report was given.
 template <int Nodes>
 class KLeaf : public KNLElectModel {
 public:
     static KParamDef s_ParamDefs[];
     KLeaf() : KNLElectModel(1, Nodes / 2, false) {}
+    HRESULT SetOpPointName(const char* name) override {
+        reportName = name ? name : "(none)";
+        return KNLElectModel::SetOpPointName(name);
+    }
+    std::string reportName = "^";
 };
 template <int Nodes>
 constinit KParamDef KLeaf<Nodes>::s_ParamDefs[] = {
@@ -278,29 +284,72 @@ TEST_F(NLAgregateModelTest, BranchComponentsCountAndMapTheirControlBranches) {
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"index>0 && index<=MAX_CONTROL_BRANCHES"}));
 }
 
-TEST_F(NLAgregateModelTest, RepeatedNamingDoesNotPileUpPrefixes) {
+TEST_F(NLAgregateModelTest, EachNamingAddsItsPrefixInFront) {
     KModelComponent* head = nullptr;
     KNLModelComponent component(u"LEAF2", &head, 1, 0, 1);
     using Name = std::optional<std::string>;
     EXPECT_EQ(component.AddNamePrefix(Name("X1")), Name("X1"));
-    EXPECT_EQ(component.AddNamePrefix(Name("TOP")), Name("TOP"));
-    EXPECT_EQ(component.AddNamePrefix(Name("^")), Name("TOP"));
-    EXPECT_EQ(component.AddNamePrefix(Name("TOP")), Name("TOP"));
+    EXPECT_EQ(component.AddNamePrefix(Name("TOP")), Name("TOP.X1"));
+    EXPECT_EQ(component.AddNamePrefix(Name("^")), Name("TOP.X1"));
     EXPECT_EQ(component.AddNamePrefix(std::nullopt), std::nullopt);
+    EXPECT_EQ(component.InstanceName(), Name("TOP.X1"));
 
-    // A named nested component: its name goes behind the prefix, once.
+    // A named nested component passes the prefix on unchanged.
     KNLAgModelComponent named(u"A^INNER", &head, 1, 2);
     EXPECT_EQ(named.InstanceName(), Name("A"));
-    EXPECT_EQ(named.AddNamePrefix(Name("TOP")), Name("TOP"));  // passes the prefix on unchanged
+    EXPECT_EQ(named.AddNamePrefix(Name("TOP")), Name("TOP"));
 }
 
-TEST_F(NLAgregateModelTest, OperatingPointNamesReachTheLeaves) {
+// The report names of every LEAF2 leaf, in the order of the deep walk.
+std::vector<std::string> LeafReportNames(IKNLAgregateModel& model) {
+    std::vector<std::string> names;
+    IKModelComponent* c = nullptr;
+    while (model.GetNextComponentDeep(&c) == S_OK && names.size() < 20) {
+        IKElectModel* leafModel = nullptr;
+        c->GetModel(&leafModel);
+        if (auto* leaf = dynamic_cast<KLeaf<2>*>(leafModel)) names.push_back(leaf->reportName);
+    }
+    return names;
+}
+
+// The top of three levels: its own leaf, and M^OUTER, an outer aggregate
+// that holds X1^INNER and X2^INNER.
+class KTop : public KNLAgregateModelEx1 {
+public:
+    KTop()
+        : KNLAgregateModelEx1(3, 4, 1),
+          middle(u"M^OUTER", &m_firstComponent, 2, 3, 4),
+          own(u"LEAF2", &m_firstComponent, 1, 4, 1) {}
+    void SetComponentParams(const KIndex&) override {}
+    KNLAgModelComponent middle;
+    KNLModelComponent own;
+};
+
+TEST_F(NLAgregateModelTest, LeavesOfNestedAggregatesReportUnderTheirWholePath) {
+    // Named at construction, the leaves of the nested aggregates carry their
+    // instance names; the simulator names the top once.
     KOuter<false> outer;
     ASSERT_EQ(SetUpAndInit(outer, element), S_OK);
-    for (int pass = 0; pass < 2; ++pass) ASSERT_EQ(outer.SetOpPointName("TOP"), S_OK);
-    EXPECT_EQ(outer.own.InstanceName(), std::optional<std::string>("TOP"));
+    EXPECT_EQ(LeafReportNames(outer), (std::vector<std::string>{"^", "X1", "X1", "X2", "X2"}));
+    ASSERT_EQ(outer.SetOpPointName("TOP"), S_OK);
+    EXPECT_EQ(LeafReportNames(outer), (std::vector<std::string>{"TOP", "TOP.X1", "TOP.X1", "TOP.X2", "TOP.X2"}));
+    // The top-level mark leaves the names as they are.
+    ASSERT_EQ(outer.SetOpPointName("^"), S_OK);
+    EXPECT_EQ(LeafReportNames(outer), (std::vector<std::string>{"TOP", "TOP.X1", "TOP.X1", "TOP.X2", "TOP.X2"}));
     EXPECT_EQ(outer.SetOpPointTarget(nullptr, nullptr, 0), S_OK);
     EXPECT_EQ(outer.SetOpPointTarget(&leaf2, nullptr, 0), S_OK);
+
+    // One level more: the middle aggregate's name stands between.
+    KConcreteEleRecord<KOuter<false>> outerRecord{3, 0, 6, u"test\\OUTER", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
+    KTop top;
+    ASSERT_EQ(SetUpAndInit(top, element), S_OK);
+    ASSERT_EQ(top.SetOpPointName("D1"), S_OK);
+    EXPECT_EQ(LeafReportNames(top),
+              (std::vector<std::string>{"D1", "D1.M", "D1.M.X1", "D1.M.X1", "D1.M.X2", "D1.M.X2"}));
+    // A second naming adds its prefix in front.
+    ASSERT_EQ(top.SetOpPointName("SYS"), S_OK);
+    EXPECT_EQ(LeafReportNames(top).back(), "SYS.D1.M.X2");
+    EXPECT_TRUE(AssertionExpressions().empty());
 }
 
 TEST_F(NLAgregateModelTest, AnAggregateHoldingAShellIsAShell) {

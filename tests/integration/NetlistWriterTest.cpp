@@ -96,6 +96,35 @@ TEST(NetlistWriter, NestedScopesNameTheirTerminalsAfterTheElementNodes) {
     EXPECT_TRUE(writer.Errors().empty());
 }
 
+// -1 ends an element's node list (a three-node element placed through the
+// two-node form); a primitive's -1 is still no node.
+TEST(NetlistWriter, AnElementsNodeListEndsAtMinusOne) {
+    NetlistWriter writer;
+    const int top[] = {1, 2};
+    const int placed[] = {1, 2, -1};
+    const int early[] = {2, -1, 7};
+    const int nested[] = {1, 2, -1};
+    writer.SetExternalNodes(2, top);
+    EXPECT_EQ(writer.BeginElement("TEST_NLPOLY", 3, placed), S_OK);
+    EXPECT_EQ(writer.EndElement(), S_OK);
+    EXPECT_EQ(writer.BeginElement("ONE", 3, early), S_OK);
+    EXPECT_EQ(writer.EndElement(), S_OK);
+    EXPECT_EQ(writer.SetElementNodes(3, nested), S_OK);
+    EXPECT_EQ(writer.SetExternalNodes(2, top), S_OK);
+    EXPECT_EQ(writer.EndSubcircuit(), S_OK);
+    EXPECT_EQ(writer.WriteResistor(1, -1, 1), E_INVALIDARG);
+    EXPECT_EQ(writer.EndSubcircuit(), S_OK);
+    EXPECT_EQ(writer.Text(),
+              "SUBCKT 1 2\n"
+              "  TEST_NLPOLY 1 2\n"
+              "  ONE 2\n"
+              "  SUBCKT 1 2\n"
+              "  ENDS\n"
+              "  * error: node -1 is not a node number\n"
+              "ENDS\n");
+    EXPECT_EQ(writer.Errors().size(), 1u);
+}
+
 TEST(NetlistWriter, AnExtractorWritesItsEquivalentIntoTheElementsNodes) {
     HMODULE math = LoadLibraryA((zar::platform::ExecutableFolder() + "/simulators/ZarMath.dll").c_str());
     ASSERT_NE(math, nullptr);

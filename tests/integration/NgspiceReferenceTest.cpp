@@ -2,9 +2,14 @@
 // that the tests that compare against it stand on something verified.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "support/NgspiceAc.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,6 +27,28 @@ TEST(NgspiceReference, ImpedanceOfATNetworkMatchesItsClosedForm) {
         EXPECT_NEAR(std::abs(z(0, 1) - zc), 0.0, 1e-9 * std::abs(zc));
         EXPECT_NEAR(std::abs(z(1, 0) - zc), 0.0, 1e-9 * std::abs(zc));
     }
+}
+
+// A deck ngspice refuses: its own words in the message, no files left.
+TEST(NgspiceReference, AFailedRunSaysWhyAndLeavesNothingBehind) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const zar::test::TempFolder temp;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    std::string message;
+    try {
+        zar::test::NgspiceImpedance("X1 1 0 NO_SUCH_SUBCKT", 1, 1e8, 1e9, 2);
+    } catch (const std::runtime_error& error) {
+        message = error.what();
+    }
+    if (saved)
+        ::setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_NE(message.find("ngspice gave 0 of 2 data rows; its output:\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("unknown subckt"), std::string::npos) << message;
+    EXPECT_TRUE(std::filesystem::is_empty(temp.Path()));
 }
 
 }  // namespace

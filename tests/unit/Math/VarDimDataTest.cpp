@@ -153,9 +153,9 @@ TEST_F(ParamValueReadersTest, DataBlockParameterIsFoundOrNamedInTheError) {
     KParamDef modelRow(u"MODEL", IKParamDef::DataModel, 15, 0, u"", u"Description");
     KParamDef itemRow(u"A", IKParamDef::Real, 15, 0, u"0", u"Description");
     KParameterData model(&modelRow);
-    KParamArray list;
-    KParameterData item(&itemRow);
-    list.Append(&item);
+    auto* list = new KParamArray;
+    auto* item = new KParameterData(&itemRow);
+    list->Append(item);
 
     const auto message = [](IKParameterData* parameter, int index) {
         try {
@@ -167,9 +167,9 @@ TEST_F(ParamValueReadersTest, DataBlockParameterIsFoundOrNamedInTheError) {
     };
     EXPECT_EQ(message(nullptr, 0), "Data block not found");
     EXPECT_EQ(message(&model, 0), "Failed to retrieve parameter enumeration interface from data block");
-    ASSERT_EQ(model.SetDataModel(&list), S_OK);
+    ASSERT_EQ(model.SetDataModel(list), S_OK);  // the model owns the list now
     EXPECT_EQ(message(&model, 1), "Failed to retrieve parameter from data block");
-    EXPECT_EQ(GetDataBlockParameter(&model, 0), &item);
+    EXPECT_EQ(GetDataBlockParameter(&model, 0), item);
 }
 
 }  // namespace

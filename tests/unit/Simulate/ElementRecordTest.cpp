@@ -95,7 +95,7 @@ TEST_F(ElementRecordTest, PathLevelOutsideTheSixLevelsIsReportedNotRead) {
     EXPECT_EQ(WideView(text), u"");
     EXPECT_EQ(record.GetPathLevel(-1, &text), E_INVALIDARG);
     EXPECT_EQ(AssertionExpressions(),
-              (std::vector<std::string>{"level >= 0 && level < MAX_DEPTH", "level >= 0 && level < MAX_DEPTH"}));
+              (std::vector<std::string>{"level>=0 && level<MAX_DEPTH", "level>=0 && level<MAX_DEPTH"}));
 }
 
 TEST_F(ElementRecordTest, ComparesPathsLevelByLevel) {

@@ -258,7 +258,7 @@ TEST_F(FrameworkAdditionsTest, DataModelsAreCopiedOrSharedAndOwnedListsDeleted) 
         // An owning parameter deletes the list it held when given another
         // (AddressSanitizer would see a leak otherwise).
         KParamArray other;
-        owning.SetDataModel(&other);
+        owning.SetDataModel(static_cast<IKEnumParamData*>(&other));
         EXPECT_EQ(owning.GetDataModelArray(), &other);
         EXPECT_FALSE(owning.OwnsData());
     }
@@ -288,7 +288,7 @@ TEST_F(FrameworkAdditionsTest, SubstrateOffersItsParameterArray) {
     EXPECT_EQ(substrate.GetParamSet().GetDataModelArray(), params);
     EXPECT_EQ(substrate.InstanceName(), std::optional<std::string>("^"));
     KParamArray other;
-    substrate.GetParamSet().SetDataModel(&other);
+    substrate.GetParamSet().SetDataModel(static_cast<IKEnumParamData*>(&other));
     KParamDef model = Row(IKParamDef::DataModel);
     KParameterData source(&model, &other, false, false);
     substrate.GetParamSet() = source;

@@ -117,8 +117,8 @@ TEST_F(OpPointsTest, IndexOutsideTheListIsReportedAndRefused) {
     int value = 0;
     EXPECT_EQ(leaf.GetOpPointName(1, &name), E_INVALIDARG);
     EXPECT_EQ(leaf.GetOpPointValue(-1, &value), E_INVALIDARG);
-    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"op >= 0 && op < m_numb_op_points",
-                                                                "op >= 0 && op < m_numb_op_points"}));
+    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"op>=0 && op<m_numb_op_points",
+                                                                "op>=0 && op<m_numb_op_points"}));
 }
 
 TEST(OpPoint, OwnedNamesAreCopiedAndSharedNamesAreNot) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Simulate/KParamArray.h"
 #include "Simulate/KParameterData.h"
 #include "Simulate/KParamDef.h"
 #include "platform/text.h"
@@ -391,6 +392,53 @@ TEST_F(ParameterDataTest, AnswersItsDefinitionAndItself) {
     EXPECT_EQ(p.IsOwnerClear(), 0);
     EXPECT_EQ(p.AddRef(), 2u);
     EXPECT_EQ(p.Release(), 1u);
+}
+
+// A parameter object that counts the live ones.
+class KCounted final : public KParameterData {
+public:
+    static inline int live = 0;
+    explicit KCounted(IKParamDef* definition) : KParameterData(definition) { ++live; }
+    ~KCounted() override { --live; }
+};
+
+TEST_F(ParameterDataTest, AnOwnedDataModelIsDeletedWithItsItems) {
+    KParamDef modelRow = Row(IKParamDef::DataModel);
+    KParamDef itemRow = Row(IKParamDef::Real);
+    {
+        KParameterData model(&modelRow);
+        auto* first = new KParamArray;
+        first->Append(new KCounted(&itemRow));
+        first->Append(new KCounted(&itemRow));
+        ASSERT_EQ(model.SetDataModel(first), S_OK);
+        IKEnumParamData* list = nullptr;
+        ASSERT_EQ(model.GetDataModel(&list), S_OK);
+        EXPECT_EQ(list, static_cast<IKEnumParamData*>(first));
+        EXPECT_EQ(KCounted::live, 2);
+        ASSERT_EQ(model.SetDataModel(first), S_OK);  // the same list again: kept
+        EXPECT_EQ(KCounted::live, 2);
+
+        // Another list replaces the first, which goes with its items.
+        auto* second = new KParamArray;
+        second->Append(new KCounted(&itemRow));
+        ASSERT_EQ(model.SetDataModel(second), S_OK);
+        EXPECT_EQ(KCounted::live, 1);
+    }
+    EXPECT_EQ(KCounted::live, 0);
+    EXPECT_TRUE(AssertionExpressions().empty());
+
+    // Refused, and left with the caller: a parameter of another type, and
+    // one that does not own its data.
+    KParamArray kept;
+    KParameterData real(&itemRow);
+    EXPECT_EQ(real.SetDataModel(&kept), E_FAIL);
+    KVarDimDataT<double> block;
+    KParameterData borrowing(&modelRow, &block, false);
+    zar::host::ClearRecordedAssertions();
+    EXPECT_EQ(borrowing.SetDataModel(&kept), E_FAIL);
+    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"m_OwnsData"}));
+    IKEnumParamData* list = nullptr;
+    EXPECT_EQ(borrowing.GetDataModel(&list), E_FAIL);
 }
 
 TEST_F(ParameterDataTest, WithoutADefinitionTheGettersFail) {

@@ -85,6 +85,9 @@ TEST(VarDataTest, DefaultAndInvalidValuesAreIntegerZero) {
     EXPECT_EQ(plain.GetFlags() & KVarData::kInvalid, 0u);
     EXPECT_NE(invalid.GetFlags() & KVarData::kInvalid, 0u);
     EXPECT_NE(shared.GetFlags() & KVarData::kInvalid, 0u);
+    // The module's one shared instance.
+    EXPECT_EQ(&KInvalidVarData::Shared(), &KInvalidVarData::Shared());
+    EXPECT_EQ(KInvalidVarData::Shared().GetFlags(), KVarData::kInvalid | KVarData::Integer);
     KVarData cleared(true);
     cleared.Clear();
     EXPECT_EQ(cleared.GetFlags(), static_cast<std::uint32_t>(KVarData::Integer));
@@ -242,6 +245,52 @@ TEST(VarArrayTest, AllocatesOnlyIntoAnEmptyBufferAndWithinTheAddressRange) {
     EXPECT_FALSE(buffer.AssignChars("x", 0));
 }
 
+TEST(VarArrayTest, AssignsAndCopiesEveryKindIntoAnEmptyBuffer) {
+    const std::int32_t ints[] = {1, -2, 3};
+    const double reals[] = {0.5, 1.5};
+    const KComplex complex[] = {{1, 2}, {3, 4}};
+    KVarArray i, r, c, t;
+    ASSERT_TRUE(i.AssignInts(ints, 3));
+    ASSERT_TRUE(r.AssignReals(reals, 2));
+    ASSERT_TRUE(c.AssignComplex(complex, 2));
+    ASSERT_TRUE(t.AssignChars("ab", 3));
+    EXPECT_EQ(*i.IntAt(1), -2);
+    EXPECT_EQ(*r.RealAt(1), 1.5);
+    EXPECT_EQ(*c.ComplexAt(1), (KComplex{3, 4}));
+
+    KVarArray i2, r2, c2, t2;
+    ASSERT_TRUE(i2.CopyInts(i));
+    ASSERT_TRUE(r2.CopyReals(r));
+    ASSERT_TRUE(c2.CopyComplex(c));
+    ASSERT_TRUE(t2.CopyChars(t));
+    EXPECT_EQ(i2.Count(), 3);
+    EXPECT_STREQ(t2.Chars(), "ab");
+    // The copies are independent of their sources.
+    *i.IntAt(0) = 9;
+    *c.ComplexAt(0) = KComplex{};
+    EXPECT_EQ(*i2.IntAt(0), 1);
+    EXPECT_EQ(*c2.ComplexAt(0), (KComplex{1, 2}));
+    EXPECT_NE(t2.Chars(), t.Chars());
+
+    // Refused: a buffer that holds elements, nothing to copy, a source of
+    // another kind or none, an empty source buffer.
+    EXPECT_FALSE(i.AssignInts(ints, 1));
+    EXPECT_FALSE(r2.CopyReals(r));
+    KVarArray empty, target;
+    EXPECT_FALSE(target.AssignReals(reals, 0));
+    EXPECT_FALSE(target.AssignComplex(nullptr, 1));
+    EXPECT_FALSE(target.CopyReals(i));
+    EXPECT_FALSE(target.CopyChars(empty));
+    EXPECT_EQ(target.Count(), 0);
+    // A count beyond the address range fails before anything is read.
+    EXPECT_THROW(target.AssignReals(reals, INT_MAX), std::bad_alloc);
+    EXPECT_EQ(target.Count(), 0);
+
+    ASSERT_TRUE(target.AllocateChars(4));
+    EXPECT_EQ(target.Count(), 4);
+    EXPECT_FALSE(target.AllocateChars(2));
+}
+
 // An attachment that counts the live copies.
 struct CountedAttachment final : KVarParamAttachment {
     static inline int live = 0;
@@ -316,6 +365,22 @@ TEST(VarParamTest, CopiesCloneTheAttachment) {
         EXPECT_EQ(CountedAttachment::live, 1);
     }
     EXPECT_EQ(CountedAttachment::live, 0);
+}
+
+TEST(NetlistNodeTest, NumberedNodesKeepTheirNumberAndExtraInteger) {
+    KNetlistNode node(7);
+    node.SetExtra(3);
+    const KNetlistNode copy(node);
+    for (const KNetlistNode* n : {static_cast<const KNetlistNode*>(&node), &copy}) {
+        EXPECT_EQ(n->GetKind(), KNetlistNode::Numbered);
+        EXPECT_EQ(n->GetNumber(), 7);
+        EXPECT_EQ(n->GetExtra(), 3);
+        EXPECT_EQ(n->GetName(), nullptr);
+        EXPECT_EQ(n->GetNameLength(), 0);
+    }
+    node.Free();
+    EXPECT_EQ(node.GetNumber(), 0);
+    EXPECT_EQ(copy.GetNumber(), 7);
 }
 
 TEST(NetlistNodeTest, NamedNodesOwnTheirName) {
