@@ -1,5 +1,7 @@
 #include "simulator/NetworkParameters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace zar::host {
@@ -12,6 +14,31 @@ ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
     if (!lu.isInvertible()) throw std::domain_error("the network has no S parameters at this reference impedance");
     // S (I + z0 Y) = (I - z0 Y)  <=>  (I + z0 Y)^T S^T = (I - z0 Y)^T; I - z0 Y and I + z0 Y commute.
     return (identity - zy) * lu.inverse();
+}
+
+NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0) {
+    using Complex = std::complex<double>;
+    if (y.rows() != 2 || y.cols() != 2 || noise.rows() != 2 || noise.cols() != 2)
+        throw std::domain_error("noise parameters need a two-port");
+    if (y(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (y21 = 0): no noise parameters");
+    // Chain form: the input noise voltage and current, [u, i] = T [i1, i2].
+    ComplexMatrix t(2, 2);
+    t << Complex(), -1.0 / y(1, 0), Complex(1.0), -y(0, 0) / y(1, 0);
+    const ComplexMatrix chain = t * noise * t.adjoint();
+    NoiseParameters p;
+    p.rn = chain(0, 0).real();
+    if (!(p.rn > 0.0)) {
+        // No noise voltage: the best source is a short.
+        p.fmin = 1.0 + 2.0 * chain(0, 1).real();
+        p.gammaOpt = -1.0;
+        return p;
+    }
+    const double bopt = chain(0, 1).imag() / p.rn;
+    const double gopt = std::sqrt(std::max(0.0, chain(1, 1).real() / p.rn - bopt * bopt));
+    const Complex yopt(gopt, bopt);
+    p.fmin = 1.0 + 2.0 * (chain(0, 1).real() + p.rn * gopt);
+    p.gammaOpt = (1.0 - z0 * yopt) / (1.0 + z0 * yopt);
+    return p;
 }
 
 }  // namespace zar::host

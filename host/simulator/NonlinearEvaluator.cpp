@@ -1,6 +1,7 @@
 #include "simulator/NonlinearEvaluator.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text.h"
@@ -52,7 +53,18 @@ void MarkAbsent(OutputSeries& series) {
     }
 }
 
+// A value the model left undefined counts as nothing.
+double Defined(double value) { return value == DBL_MAX ? 0.0 : value; }
+
 }  // namespace
+
+// The simulator's arrays for one time sample.
+struct NonlinearEvaluator::Buffers {
+    explicit Buffers(int nb) : V(nb, 1), I(nb, 1), Q(nb, 1), dI(nb, nb, 1), dQ(nb, nb, 1), one(1, 1), oneD(nb, 1) {}
+    OneBasedMatrix<double> V, I, Q;
+    OneBased3DArray<double> dI, dQ;
+    OneBasedMatrix<double> one, oneD;  // one-current model: I(1, t) and dI(b, t)
+};
 
 NonlinearEvaluator::NonlinearEvaluator(IKElectModel* model, IKElementRecord* record) {
     m_nBranch = Query<IKNLElectModel_N>(model, IID_IKNLElectModel_N);
@@ -80,6 +92,46 @@ NonlinearEvaluator::NonlinearEvaluator(IKElectModel* model, IKElementRecord* rec
             m_names.push_back(std::string(1, 'B').append(std::to_string(b)));
     }
     if (report) report->Release();
+}
+
+void NonlinearEvaluator::Linearise(int opIndex, const std::vector<double>& voltages, bool charges,
+                                   Linearisation& out) {
+    const int nb = m_nBranches;
+    if (static_cast<int>(voltages.size()) != nb)
+        throw EvaluationError("the model has " + std::to_string(nb) + " branch(es), not " +
+                              std::to_string(voltages.size()));
+    if (!m_buffers) m_buffers = std::make_unique<Buffers>(nb);
+    Buffers& s = *m_buffers;
+    for (int b = 1; b <= nb; ++b) s.V(b, 1) = voltages[std::size_t(b - 1)];
+    Check(m_model->SetAnalysis(1, 0, 1), "SetAnalysis");
+    const bool nBranch = m_entry == NonlinearEntry::NBranch;
+    const int outputs = nBranch ? nb : 1;
+    out.current.resize(std::size_t(outputs));
+    out.dCurrent.resize(std::size_t(outputs * nb));
+    out.charge.resize(nBranch && charges ? std::size_t(outputs) : 0);
+    out.dCharge.resize(nBranch && charges ? std::size_t(outputs * nb) : 0);
+    if (nBranch) {
+        double*** dQ = charges ? s.dQ.Table() : nullptr;
+        Check(m_nBranch->CalcIQ(opIndex, s.V.Table(), s.I.Table(), charges ? s.Q.Table() : nullptr), "CalcIQ");
+        Check(m_nBranch->CalcIQDerivs(opIndex, s.V.Table(), s.dI.Table(), dQ), "CalcIQDerivs");
+        for (int b = 1; b <= nb; ++b) {
+            out.current[std::size_t(b - 1)] = Defined(s.I(b, 1));
+            if (charges) out.charge[std::size_t(b - 1)] = Defined(s.Q(b, 1));
+            for (int j = 1; j <= nb; ++j) {
+                const std::size_t k = std::size_t((b - 1) * nb + (j - 1));
+                out.dCurrent[k] = Defined(s.dI(b, j, 1));
+                if (charges) out.dCharge[k] = Defined(s.dQ(b, j, 1));
+            }
+        }
+    } else {
+        Check(m_model->CalcBranchCurrent(opIndex, s.V.Table(), s.one.Table()[1]), "CalcBranchCurrent");
+        Check(m_model->CalcBranchCurrentDerivs(opIndex, s.V.Table(), s.oneD.Table()), "CalcBranchCurrentDerivs");
+        out.current[0] = Defined(s.one(1, 1));
+        for (int j = 1; j <= nb; ++j) out.dCurrent[std::size_t(j - 1)] = Defined(s.oneD(j, 1));
+    }
+    for (const auto* values : {&out.current, &out.charge, &out.dCurrent, &out.dCharge})
+        for (double value : *values)
+            if (std::isnan(value)) throw EvaluationError("the model answered NaN");
 }
 
 NonlinearEvaluator::~NonlinearEvaluator() {

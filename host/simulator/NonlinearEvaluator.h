@@ -7,6 +7,7 @@
 // single-branch entries of IKNLElectModel). The evaluator creates nothing:
 // it works on a model that is already initialised.
 #include <complex>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,18 @@ struct NoiseSourceResult {
     std::vector<std::vector<std::vector<double>>> perSample;
 };
 
+// One time sample evaluated to first order, as the circuit solvers use it.
+// Outputs: one per branch (N-branch), or the one current (one-current
+// model). The model's undefined marks (DBL_MAX, an absent derivative) read
+// as 0.
+struct Linearisation {
+    std::vector<double> current;  // [output]
+    std::vector<double> charge;   // [output]; empty when not asked for
+    // d(output)/d(voltage of branch j) at [output * branches + j].
+    std::vector<double> dCurrent;
+    std::vector<double> dCharge;
+};
+
 class NonlinearEvaluator {
 public:
     // record names the branches (through the model's operating-point report);
@@ -74,6 +87,11 @@ public:
     // for the current (one-current). Throws EvaluationError when the samples
     // do not suit the model or the model fails.
     std::vector<BranchResult> Evaluate(int opIndex, const std::vector<std::vector<double>>& samples, int order);
+    // The outputs at one sample of the branch voltages (one per branch) and
+    // their first derivatives; charges only when asked for. Allocates only on
+    // its first call. Throws EvaluationError when the model fails or answers
+    // NaN.
+    void Linearise(int opIndex, const std::vector<double>& voltages, bool charges, Linearisation& out);
     // Every noise source of the model at the operating point of the samples.
     std::vector<NoiseSourceResult> Noise(int opIndex, const std::vector<std::vector<double>>& samples,
                                          const std::vector<double>& frequencies);
@@ -91,6 +109,8 @@ private:
     IKNLElectNoiseModel* m_noise = nullptr;
     int m_nBranches = 0;
     std::vector<std::string> m_names;
+    struct Buffers;
+    std::unique_ptr<Buffers> m_buffers;  // of Linearise
 };
 
 }  // namespace zar::host

@@ -1,6 +1,8 @@
 #include "simulator/TouchstoneWriter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,7 +16,7 @@ std::string Number(double value) {
 }  // namespace
 
 TouchstoneWriter::TouchstoneWriter(std::ostream& out, int numbPorts, double z0, const std::string& comment)
-    : m_out(out), m_numbPorts(numbPorts) {
+    : m_out(out), m_numbPorts(numbPorts), m_z0(z0) {
     if (numbPorts < 1) throw std::invalid_argument("a Touchstone file needs at least one port");
     if (!comment.empty()) m_out << "! " << comment << '\n';
     m_out << "# Hz S RI R " << Number(z0) << '\n';
@@ -42,6 +44,13 @@ void TouchstoneWriter::Write(double frequency, const ComplexMatrix& s) {
         for (const auto& cell : lines[i]) m_out << ' ' << Number(cell.real()) << ' ' << Number(cell.imag());
         m_out << '\n';
     }
+}
+
+void TouchstoneWriter::WriteNoise(double frequency, const NoiseParameters& noise) {
+    if (m_numbPorts != 2) throw std::invalid_argument("a Touchstone noise block belongs to a two-port");
+    m_out << Number(frequency) << ' ' << Number(10.0 * std::log10(noise.fmin)) << ' '
+          << Number(std::abs(noise.gammaOpt)) << ' ' << Number(std::arg(noise.gammaOpt) * 180.0 / std::numbers::pi)
+          << ' ' << Number(noise.rn / m_z0) << '\n';
 }
 
 std::string TouchstoneWriter::Extension(int numbPorts) { return ".s" + std::to_string(numbPorts) + "p"; }

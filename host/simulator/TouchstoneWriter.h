@@ -16,6 +16,11 @@ class TouchstoneWriter {
 public:
     TouchstoneWriter(std::ostream& out, int numbPorts, double z0, const std::string& comment);
     void Write(double frequency, const ComplexMatrix& s);
+    // A line of the noise block of a two-port, after all its S lines: the
+    // minimum noise figure in dB, the optimum source reflection coefficient
+    // (magnitude and angle in degrees, whatever the S format) and the noise
+    // resistance normalised to z0.
+    void WriteNoise(double frequency, const NoiseParameters& noise);
 
     // ".s2p" for two ports.
     static std::string Extension(int numbPorts);
@@ -23,6 +28,7 @@ public:
 private:
     std::ostream& m_out;
     int m_numbPorts;
+    double m_z0;
 };
 
 }  // namespace zar::host

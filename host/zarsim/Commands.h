@@ -33,6 +33,8 @@ int RunAc(const CommandLine& line);
 int RunEval(const CommandLine& line);
 int RunTree(const CommandLine& line);
 int RunNetlist(const CommandLine& line);
+int RunDc(const CommandLine& line);
+int RunSp(const CommandLine& line);
 
 // Usage error: prints the problem and the help text, returns kExitUsage.
 int Usage(const std::string& problem);

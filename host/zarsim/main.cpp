@@ -35,6 +35,19 @@ const Command kCommands[] = {
                 "                          the element as an equivalent netlist of its components, with\n"
                 "                          the extractors that Extract_map.txt (beside zarsim) names",
      RunNetlist},
+    {"dc", "dc NAME [P=V ...] [--bias T=V,...] [--ibias T=I,...] [--open T,...] [--sweep T=START:STOP:N]\n"
+           "    [--step T=START:STOP:N] [--csv FILE] [--plot FILE.svg] [--plot-current T] [--gmin S]\n"
+           "    [--max-iterations N] [--shells-open]\n"
+           "                          DC operating point with every terminal driven against ground\n"
+           "                          (0 V unless given): node voltages, terminal currents, the\n"
+           "                          nonlinear components' reports; sweeps as CSV and gnuplot SVG",
+     RunDc},
+    {"sp", "sp NAME [P=V ...] [bias options as dc] --ports T,... --freq START:STOP:POINTS [--z0 OHM]\n"
+           "    [--noise] [--touchstone FILE]\n"
+           "                          S, Y and noise at the DC operating point; the other terminals\n"
+           "                          stay at AC ground (voltage-driven) or open; Touchstone with a\n"
+           "                          noise block for two ports",
+     RunSp},
 };
 
 void PrintHelp(std::FILE* out) {

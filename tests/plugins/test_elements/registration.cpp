@@ -1,5 +1,6 @@
 // The test plug-in's elements, registered in this order while it loads.
 #include "test_elements/TestAggregates.h"
+#include "test_elements/TestDevices.h"
 #include "test_elements/TestLine.h"
 #include "test_elements/TestModels.h"
 #include "usercode/KConcreteEleRecord.h"
@@ -33,6 +34,20 @@ KConcreteEleRecord<KTestNLAggInner> g_nlAggInner(2, 4, 6, u"user\\lumped\\TEST_N
                                                  u"Nonlinear aggregate of a polynomial core", u"ZAR", 1, 0x804, 0, 0);
 KConcreteEleRecord<KTestNLAgg> g_nlAgg(2, 7, 6, u"user\\lumped\\TEST_NLAGG", u"agg@test.syf",
                                        u"Nested nonlinear aggregates", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestDiodeCore> g_diodeCore(2, 11, 6, u"user\\lumped\\_TEST_DIODE_CORE", u"diode@test.syf",
+                                              u"Diode junction", u"ZAR", 1, 0x4000, 1, 0);
+KConcreteEleRecord<KTestDiode> g_diode(2, 12, 6, u"user\\lumped\\TEST_DIODE", u"diode@test.syf",
+                                       u"Junction diode with series resistance", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestDiodeDivider> g_diodeDivider(2, 7, 6, u"user\\lumped\\TEST_DIODE_DIV", u"agg@test.syf",
+                                                     u"Diode in a resistor divider", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestDiodePair> g_diodePair(2, 5, 6, u"user\\lumped\\TEST_DIODE_PAIR", u"agg@test.syf",
+                                               u"Two diodes and three resistors", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestDiodeNest> g_diodeNest(2, 2, 6, u"user\\lumped\\TEST_DIODE_NEST", u"agg@test.syf",
+                                               u"Diode pair nested with a diode", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestHotResistorCore> g_hotCore(4, 3, 6, u"user\\lumped\\_TEST_HOTRES_CORE", u"hot@test.syf",
+                                                   u"Self-heating resistor", u"ZAR", 1, 0x4000, 2, 0);
+KConcreteEleRecord<KTestHotResistor> g_hot(3, 4, 6, u"user\\lumped\\TEST_HOTRES", u"hot@test.syf",
+                                           u"Resistor heated through a thermal node", u"ZAR", 1, 0x804, 0, 0);
 KConcreteEleRecord<KTestLine> g_line(2, 6, 3, u"user\\lumped\\TEST_LINE", u"line@test.syf",
                                      u"Transmission line written by the line writers", u"ZAR", 2, 0x804, 0, 0);
 }  // namespace

@@ -1,0 +1,436 @@
+#include "simulator/OperatingPoint.h"
+
+#include <cfloat>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "sdk/IKElectModel.h"
+
+namespace zar::host {
+namespace {
+
+// Disjoint sets over the nodes 0..N.
+class NodeSets {
+public:
+    explicit NodeSets(int nodes) : m_parent(std::size_t(nodes + 1)) { std::iota(m_parent.begin(), m_parent.end(), 0); }
+    int Find(int n) {
+        while (m_parent[std::size_t(n)] != n) n = m_parent[std::size_t(n)] = m_parent[std::size_t(m_parent[std::size_t(n)])];
+        return n;
+    }
+    void Join(int a, int b) {
+        if (a >= 0 && b >= 0) m_parent[std::size_t(Find(a))] = Find(b);
+    }
+
+private:
+    std::vector<int> m_parent;
+};
+
+const KIndex kDcPoint{0, 0};
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+}  // namespace
+
+// The state of one Newton solve: the last load and the iteration count.
+struct DcAnalysis::Attempt {
+    Eigen::MatrixXd J;
+    Eigen::VectorXd F;
+    Eigen::VectorXd magnitude;  // per row, the largest of its terms
+    std::vector<Linearisation> leaves;
+    std::vector<std::vector<double>> voltages, at;  // per leaf: its branch voltages, where it was evaluated
+    int iterations = 0;
+    bool singular = false;
+};
+
+DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, DcOptions options)
+    : m_circuit(circuit), m_drives(std::move(drives)), m_options(options) {
+    if (static_cast<int>(m_drives.size()) != circuit.Terminals())
+        throw AnalysisError("the element has " + std::to_string(circuit.Terminals()) + " terminal(s), " +
+                            std::to_string(m_drives.size()) + " drive(s) given");
+    const auto& frequencies = circuit.Instance().GetSweep().Frequencies();
+    if (frequencies.empty() || frequencies.front() != 0.0)
+        throw AnalysisError("the DC analysis needs a sweep whose first point is 0 Hz");
+    m_size = circuit.Unknowns();
+    for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
+    AssembleLinear();
+    Condense();
+}
+
+void DcAnalysis::SetDrive(int terminal, double value) { m_drives.at(std::size_t(terminal - 1)).value = value; }
+
+void DcAnalysis::AssembleLinear() {
+    FlatCircuit& c = m_circuit;
+    Eigen::MatrixXd& m_linear = m_full;
+    m_linear = Eigen::MatrixXd::Zero(m_size, m_size);
+    m_stampSources = Eigen::VectorXd::Zero(m_size);
+    NodeSets sets(c.Nodes());
+    const auto node = [](const std::vector<int>& nodes, int i) { return nodes[std::size_t(i)]; };
+    for (CircuitLeaf& l : c.Leaves()) {
+        const std::vector<int>& nodes = l.leaf.nodes;
+        const int n = static_cast<int>(nodes.size());
+        if (l.role == LeafRole::Stamp) {
+            KComplex** rows = nullptr;
+            int size = 0;
+            if (l.stamp->GetStamp(&kDcPoint, &rows, &size) != S_OK || (size > 0 && !rows))
+                ModelFailed(l, "failed to give its circuit stamp");
+            std::vector<double> sources(std::size_t(l.extras));
+            if (l.extras > 0 && l.stamp->GetDCSources(&kDcPoint, sources.data()) != S_OK)
+                ModelFailed(l, "failed to give its DC sources");
+            for (int k = 0; k < l.extras; ++k) m_stampSources[c.ExtraIndex(l.firstExtra + k)] = sources[std::size_t(k)];
+            for (int i = 1; i <= size; ++i) {
+                std::vector<int> joined;
+                for (int j = 1; j <= size; ++j) {
+                    const double v = rows[i][j].re;
+                    if (v == 0.0) continue;
+                    const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
+                    if ((i <= n && node(nodes, i - 1) < 0) || (j <= n && node(nodes, j - 1) < 0))
+                        throw AnalysisError(FlatCircuit::Describe(l.leaf) +
+                                            " has a terminal that is connected to nothing");
+                    if (r >= 0 && col >= 0) m_linear(r, col) += v;
+                    if (j <= n) joined.push_back(node(nodes, j - 1));
+                }
+                // A branch equation ties the voltages it names; an admittance row
+                // joins its terminal to the others it couples.
+                if (i > n || !joined.empty()) {
+                    if (i <= n) joined.push_back(node(nodes, i - 1));
+                    for (int other : joined) sets.Join(joined.front(), other);
+                }
+            }
+        } else if (l.role == LeafRole::Linear) {
+            KComplex** rows = nullptr;
+            int size = 0;
+            if (l.leaf.model->GetYMatrix(&kDcPoint, &rows, &size) != S_OK || (size > 0 && !rows))
+                ModelFailed(l, "failed to give its admittance matrix at 0 Hz");
+            const int m = std::min(size, n);
+            for (int i = 1; i <= m; ++i) {
+                double sum = 0.0;
+                for (int j = 1; j <= m; ++j) {
+                    const double v = rows[i][j].re;
+                    if (!std::isfinite(v) || !std::isfinite(rows[i][j].im))
+                        throw AnalysisError(FlatCircuit::Describe(l.leaf) + " (" + l.leaf.element +
+                                            ") has no finite admittance at 0 Hz");
+                    sum += v;
+                    const int a = node(nodes, i - 1), b = node(nodes, j - 1);
+                    if (v == 0.0 || a <= 0) continue;
+                    if (b > 0) m_linear(c.NodeIndex(a), c.NodeIndex(b)) += v;
+                    sets.Join(a, std::max(b, 0));
+                }
+                if (sum != 0.0) sets.Join(node(nodes, i - 1), 0);
+            }
+        } else if (l.role == LeafRole::Nonlinear) {
+            // A branch conducts when its current depends on its own voltage at the start.
+            std::vector<double> v = FlatCircuit::BranchVoltages(l, Eigen::VectorXd::Zero(c.Nodes()).eval().data());
+            for (std::size_t b = 0; b < v.size(); ++b)
+                if (l.leaf.dcGuesses.size() > b && l.leaf.dcGuesses[b] != DBL_MAX) v[b] = l.leaf.dcGuesses[b];
+            Linearisation lin;
+            try {
+                l.evaluator->Linearise(0, v, false, lin);
+            } catch (const EvaluationError& error) {
+                ModelFailed(l, error.what());
+            }
+            const std::size_t nb = v.size();
+            for (std::size_t o = 0; o < lin.current.size(); ++o)
+                if (lin.dCurrent[o * nb + o] != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
+        }
+    }
+    for (int t = 1; t <= c.Terminals(); ++t) {
+        const int k = m_driveIndex[std::size_t(t - 1)];
+        if (k < 0) continue;
+        m_linear(c.NodeIndex(t), k) -= 1.0;  // the source's current enters the terminal
+        m_linear(k, c.NodeIndex(t)) = 1.0;
+        sets.Join(t, 0);
+    }
+    for (int n = 1; n <= c.Nodes(); ++n)
+        if (sets.Find(n) != sets.Find(0)) {
+            m_gminNodes.push_back(n);
+            m_linear(c.NodeIndex(n), c.NodeIndex(n)) += m_options.gmin;
+        }
+}
+
+void DcAnalysis::Condense() {
+    const int nodes = m_circuit.Nodes();
+    for (int k = 0; k < m_size; ++k) {
+        const bool drive = std::find(m_driveIndex.begin(), m_driveIndex.end(), k) != m_driveIndex.end();
+        (k >= nodes && !drive && m_full(k, k) != 0.0 ? m_eliminated : m_kept).push_back(k);
+    }
+    const auto block = [&](const std::vector<int>& rows, const std::vector<int>& cols) {
+        Eigen::MatrixXd m(rows.size(), cols.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < cols.size(); ++j) m(Eigen::Index(i), Eigen::Index(j)) = m_full(rows[i], cols[j]);
+        return m;
+    };
+    if (!m_eliminated.empty()) {
+        m_eliminatedLu.compute(block(m_eliminated, m_eliminated));
+        if (IsSingular(m_eliminatedLu)) {
+            m_kept.insert(m_kept.end(), m_eliminated.begin(), m_eliminated.end());
+            std::sort(m_kept.begin(), m_kept.end());
+            m_eliminated.clear();
+        }
+    }
+    m_linear = block(m_kept, m_kept);
+    if (m_eliminated.empty()) return;
+    const Eigen::MatrixXd coupling = block(m_kept, m_eliminated).transpose();
+    const Eigen::MatrixXd transposed = m_eliminatedLu.transpose().solve(coupling);
+    m_sourceTransfer = transposed.transpose();
+    m_linear -= m_sourceTransfer * block(m_eliminated, m_kept);
+}
+
+Eigen::VectorXd DcAnalysis::Sources(double scale) const {
+    Eigen::VectorXd b = m_stampSources;
+    for (std::size_t t = 0; t < m_drives.size(); ++t) {
+        if (m_drives[t].kind == DriveKind::Voltage) b[m_driveIndex[t]] = m_drives[t].value;
+        if (m_drives[t].kind == DriveKind::Current) b[m_circuit.NodeIndex(int(t) + 1)] += m_drives[t].value;
+    }
+    Eigen::VectorXd kept(m_kept.size());
+    for (std::size_t i = 0; i < m_kept.size(); ++i) kept[Eigen::Index(i)] = b[m_kept[i]];
+    if (!m_eliminated.empty()) {
+        Eigen::VectorXd eliminated(m_eliminated.size());
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) eliminated[Eigen::Index(i)] = b[m_eliminated[i]];
+        kept -= m_sourceTransfer * eliminated;
+    }
+    return scale * kept;
+}
+
+bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a) {
+    FlatCircuit& c = m_circuit;
+    a.J = m_linear;
+    a.F = m_linear * x - b;
+    a.magnitude = b.cwiseAbs();
+    const Eigen::Index size = m_linear.rows();
+    for (Eigen::Index i = 0; i < size; ++i)
+        for (Eigen::Index j = 0; j < size; ++j) a.magnitude[i] = std::max(a.magnitude[i], std::fabs(m_linear(i, j) * x[j]));
+    for (int n = 0; n < c.Nodes() && gstep > 0.0; ++n) {
+        a.J(n, n) += gstep;
+        a.F[n] += gstep * x[n];
+    }
+    a.leaves.resize(c.Leaves().size());
+    a.voltages.resize(c.Leaves().size());
+    a.at.resize(c.Leaves().size());
+    for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
+        const CircuitLeaf& l = c.Leaves()[k];
+        if (l.role != LeafRole::Nonlinear) continue;
+        std::vector<double>& v = a.voltages[k];
+        FlatCircuit::BranchVoltages(l, x.data(), v);
+        std::vector<double>& at = a.at[k];
+        at = v;
+        for (std::size_t j = 0; guesses && j < at.size(); ++j)
+            if (l.leaf.dcGuesses.size() > j && l.leaf.dcGuesses[j] != DBL_MAX) at[j] = l.leaf.dcGuesses[j];
+        Linearisation& lin = a.leaves[k];
+        try {
+            l.evaluator->Linearise(0, at, false, lin);
+        } catch (const EvaluationError& error) {
+            ModelFailed(l, error.what());
+        }
+        const std::size_t nb = at.size();
+        for (std::size_t o = 0; o < lin.current.size(); ++o) {
+            const NodePair& p = l.pairs[o];
+            // The current linearised where the model was evaluated, at this x.
+            double current = lin.current[o];
+            for (std::size_t j = 0; j < nb; ++j) current += lin.dCurrent[o * nb + j] * (v[j] - at[j]);
+            for (const auto& [node, sign] : {std::pair{p.a, 1.0}, std::pair{p.b, -1.0}}) {
+                if (node <= 0) continue;
+                const int row = c.NodeIndex(node);
+                a.F[row] += sign * current;
+                a.magnitude[row] = std::max(a.magnitude[row], std::fabs(lin.current[o]));
+                for (std::size_t j = 0; j < nb; ++j) {
+                    const double g = sign * lin.dCurrent[o * nb + j];
+                    if (g == 0.0) continue;
+                    const NodePair& q = l.pairs[j];
+                    if (q.a > 0) a.J(row, c.NodeIndex(q.a)) += g;
+                    if (q.b > 0) a.J(row, c.NodeIndex(q.b)) -= g;
+                }
+            }
+        }
+    }
+    return a.F.allFinite() && a.J.allFinite();
+}
+
+bool DcAnalysis::Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const {
+    const int nodes = m_circuit.Nodes();
+    for (Eigen::Index i = 0; i < x.size(); ++i) {
+        // Node unknowns are voltages and node rows currents; the others the other way round.
+        const double unknownTol = i < nodes ? m_options.vntol : m_options.abstol;
+        const double rowTol = i < nodes ? m_options.abstol : m_options.vntol;
+        const double next = x[i] + dx[i];
+        if (std::fabs(dx[i]) > m_options.reltol * std::max(std::fabs(x[i]), std::fabs(next)) + unknownTol) return false;
+        if (std::fabs(a.F[i]) > m_options.reltol * a.magnitude[i] + rowTol) return false;
+    }
+    return true;
+}
+
+// The fraction of dx to take so that no branch whose current grows with the
+// step moves by more than s log(1 + step / s) from where it was evaluated,
+// s = |I| / (dI/dV) being the voltage over which its current would grow e-fold.
+double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const {
+    double alpha = 1.0;
+    const Eigen::VectorXd next = x + dx;
+    for (std::size_t k = 0; k < m_circuit.Leaves().size(); ++k) {
+        const CircuitLeaf& l = m_circuit.Leaves()[k];
+        if (l.role != LeafRole::Nonlinear) continue;
+        const Linearisation& lin = a.leaves[k];
+        const std::vector<double> now = FlatCircuit::BranchVoltages(l, x.data());
+        const std::vector<double> then = FlatCircuit::BranchVoltages(l, next.data());
+        const std::size_t nb = now.size();
+        for (std::size_t o = 0; o < lin.current.size(); ++o) {
+            double at = now[o];
+            if (guesses && l.leaf.dcGuesses.size() > o && l.leaf.dcGuesses[o] != DBL_MAX) at = l.leaf.dcGuesses[o];
+            const double g = lin.dCurrent[o * nb + o], i = lin.current[o], step = then[o] - at;
+            if (!(g > 0.0) || !(i * step > 0.0) || then[o] == now[o]) continue;
+            const double s = std::fabs(i) / g;
+            if (std::fabs(step) <= 2.0 * s) continue;
+            const double allowed = std::copysign(s * std::log1p(std::fabs(step) / s), step);
+            alpha = std::min(alpha, std::clamp((at + allowed - now[o]) / (then[o] - now[o]), 1e-3, 1.0));
+        }
+    }
+    return alpha;
+}
+
+bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a) {
+    const Eigen::VectorXd sources = Sources(scale);
+    if (!Load(x, guesses, sources, gstep, a)) return false;
+    double norm = a.F.squaredNorm();
+    Eigen::PartialPivLU<Eigen::MatrixXd> lu;
+    for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
+        lu.compute(a.J);
+        if (IsSingular(lu)) {
+            a.singular = true;
+            return false;
+        }
+        const Eigen::VectorXd dx = lu.solve(-a.F);
+        ++a.iterations;
+        if (!dx.allFinite()) return false;
+        if (!guesses && Converged(x, dx, a)) {
+            x += dx;
+            return true;
+        }
+        // The step is halved while the residual grows; the first step from
+        // the guesses is taken whole, as the residual there is not the circuit's.
+        double alpha = StepLimit(x, dx, guesses, a);
+        Eigen::VectorXd next;
+        for (int halving = 0;; ++halving) {
+            next = x + alpha * dx;
+            const bool finite = Load(next, false, sources, gstep, a);
+            if (finite && (guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
+            if (halving >= 10) return false;
+            alpha *= 0.5;
+        }
+        x = next;
+        norm = a.F.squaredNorm();
+        guesses = false;
+    }
+    return false;
+}
+
+DcSolution DcAnalysis::Solve(const DcSolution* start) {
+    Eigen::VectorXd from = Eigen::VectorXd::Zero(Eigen::Index(m_kept.size()));
+    for (std::size_t i = 0; start && i < m_kept.size(); ++i) from[Eigen::Index(i)] = start->x[m_kept[i]];
+    const bool guesses = !start;
+    DcSolution solution;
+    Attempt plain;
+    Eigen::VectorXd x = from;
+    bool done = Newton(x, guesses, 1.0, 0.0, plain);
+    solution.iterations = plain.iterations;
+    solution.method = "Newton";
+    if (!done && plain.singular && plain.iterations == 0)
+        throw AnalysisError("the circuit is singular at DC (a loop of ideal voltage sources or shorts, or a node "
+                            "that only current sources reach)");
+    // The residual of plain Newton's last iterate tells where it failed.
+    const Eigen::VectorXd residual = plain.F;
+    const Eigen::VectorXd magnitude = plain.magnitude;
+    if (!done) {
+        Attempt stepping;
+        x = from;
+        bool first = true;
+        done = true;
+        for (double g = 1e-2; done && g > m_options.gmin; g *= 0.1) {
+            done = Newton(x, guesses && first, 1.0, g, stepping);
+            first = false;
+        }
+        done = done && Newton(x, false, 1.0, 0.0, stepping);
+        solution.iterations += stepping.iterations;
+        solution.method = "gmin stepping";
+    }
+    if (!done) {
+        Attempt stepping;
+        x = Eigen::VectorXd::Zero(from.size());
+        done = Newton(x, false, 0.0, 0.0, stepping);
+        for (double scale = 0.0, step = 0.1; done && scale < 1.0;) {
+            const double target = std::min(1.0, scale + step);
+            Eigen::VectorXd trial = x;
+            if (Newton(trial, false, target, 0.0, stepping)) {
+                x = trial;
+                scale = target;
+                step = std::min(step * 1.5, 0.5);
+            } else if ((step *= 0.25) < 1e-6) {
+                done = false;
+            }
+        }
+        solution.iterations += stepping.iterations;
+        solution.method = "source stepping";
+    }
+    if (!done) {
+        int worst = 0;
+        double worstRatio = -1.0;
+        for (int i = 0; i < residual.size(); ++i) {
+            const double tol = m_options.reltol * magnitude[i] + (i < m_circuit.Nodes() ? m_options.abstol : m_options.vntol);
+            const double ratio = std::isfinite(residual[i]) ? std::fabs(residual[i]) / tol : HUGE_VAL;
+            if (ratio > worstRatio) worstRatio = ratio, worst = i;
+        }
+        const std::string unit = worst < m_circuit.Nodes() ? " A" : " V";
+        throw ConvergenceError("no convergence after " + std::to_string(solution.iterations) +
+                               " iterations (Newton, gmin stepping, source stepping); the largest residual, " +
+                               (residual.size() ? Number(residual[worst]) : std::string("?")) + unit + ", is at " +
+                               UnknownName(worst));
+    }
+    // The eliminated branch currents follow from the others.
+    solution.x = Eigen::VectorXd::Zero(m_size);
+    for (std::size_t i = 0; i < m_kept.size(); ++i) solution.x[m_kept[i]] = x[Eigen::Index(i)];
+    if (!m_eliminated.empty()) {
+        Eigen::VectorXd rhs(m_eliminated.size());
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) {
+            const int k = m_eliminated[i];
+            rhs[Eigen::Index(i)] = m_stampSources[k];
+            for (int j : m_kept) rhs[Eigen::Index(i)] -= m_full(k, j) * solution.x[j];
+        }
+        const Eigen::VectorXd currents = m_eliminatedLu.solve(rhs);
+        for (std::size_t i = 0; i < m_eliminated.size(); ++i) solution.x[m_eliminated[i]] = currents[Eigen::Index(i)];
+    }
+    x = solution.x;
+    for (int t = 1; t <= m_circuit.Terminals(); ++t) {
+        const TerminalDrive& d = m_drives[std::size_t(t - 1)];
+        solution.terminalVoltages.push_back(x[m_circuit.NodeIndex(t)]);
+        solution.terminalCurrents.push_back(d.kind == DriveKind::Voltage ? x[m_driveIndex[std::size_t(t - 1)]]
+                                            : d.kind == DriveKind::Current ? d.value
+                                                                           : 0.0);
+    }
+    return solution;
+}
+
+std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solution) const {
+    std::vector<std::vector<double>> voltages;
+    for (const CircuitLeaf& l : m_circuit.Leaves())
+        voltages.push_back(l.role == LeafRole::Nonlinear ? FlatCircuit::BranchVoltages(l, solution.x.data())
+                                                         : std::vector<double>());
+    return voltages;
+}
+
+std::string DcAnalysis::UnknownName(int reduced) const {
+    const int index = m_kept[std::size_t(reduced)];
+    for (std::size_t t = 0; t < m_driveIndex.size(); ++t)
+        if (m_driveIndex[t] == index) return "the current of the source at terminal " + std::to_string(t + 1);
+    return m_circuit.UnknownName(index);
+}
+
+void DcAnalysis::ModelFailed(const CircuitLeaf& leaf, const std::string& what) {
+    const std::string why = m_circuit.TakeModelMessages();
+    throw AnalysisError(FlatCircuit::Describe(leaf.leaf) + " (" + leaf.leaf.element + "): " + what +
+                        (why.empty() ? "" : ": " + why));
+}
+
+}  // namespace zar::host

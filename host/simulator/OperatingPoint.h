@@ -1,0 +1,121 @@
+#pragma once
+// The DC operating point of a placed element whose terminals are driven
+// against ground: each by an ideal DC voltage source, a DC current source
+// (the current flows into the element), or left open. The circuit is the
+// element's flattened circuit at 0 Hz (sweep point 0 must be 0 Hz): the
+// built-in elements by their stamps (their DC sources on their branch
+// equations), the other linear components by their admittance at 0 Hz, the
+// nonlinear leaves by their currents and first derivatives; charges carry
+// no current at DC. A thermal node is an ordinary node.
+//
+// Newton-Raphson from the models' DC guesses (a branch without one starts
+// from its node voltages, 0 at first), or from a previous solution. Steps
+// are limited where a branch current grows faster than linearly with its
+// voltage (an exponential junction: to a logarithm of the step in units of
+// I / (dI/dV)), and halved while they do not reduce the residual. Converged when the
+// Newton update is within reltol of every unknown plus vntol (voltages) or
+// abstol (currents) and every row's residual is within reltol of its
+// largest term plus the same absolute tolerance. When plain Newton fails,
+// gmin stepping (a conductance from every node to ground, from 1e-2 S down
+// by decades), then source stepping (every independent source ramped from
+// 0) are tried.
+//
+// Nodes that nothing joins to ground at DC (only capacitors reach them, an
+// open sensor reference, a shell left open, a current-driven terminal) are
+// tied to ground by gmin.
+#include <Eigen/Dense>
+#include <string>
+#include <vector>
+
+#include "simulator/FlatCircuit.h"
+
+namespace zar::host {
+
+enum class DriveKind { Voltage, Current, Open };
+
+struct TerminalDrive {
+    DriveKind kind = DriveKind::Voltage;
+    double value = 0.0;  // volts or amperes
+};
+
+struct DcOptions {
+    double gmin = 1e-12;    // siemens, on the nodes nothing else holds
+    double reltol = 1e-3;
+    double vntol = 1e-6;    // volts
+    double abstol = 1e-12;  // amperes
+    int maxIterations = 100;  // per Newton solve
+};
+
+struct DcSolution {
+    // Node voltages 1..N, the stamps' branch currents, then the currents of
+    // the voltage-driven terminals' sources.
+    Eigen::VectorXd x;
+    int iterations = 0;  // Newton iterations (linear solves), every stepping stage included
+    std::string method;  // "Newton", "gmin stepping" or "source stepping"
+    std::vector<double> terminalVoltages;  // [terminal - 1]
+    std::vector<double> terminalCurrents;  // into the element, [terminal - 1]
+};
+
+// A point that does not converge.
+struct ConvergenceError : AnalysisError {
+    using AnalysisError::AnalysisError;
+};
+
+class DcAnalysis {
+public:
+    // drives[t - 1] drives terminal t. Throws AnalysisError for a drive list
+    // of the wrong length, a linear component without a finite admittance
+    // at 0 Hz, or a circuit that is singular even with gmin.
+    DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, DcOptions options = {});
+
+    FlatCircuit& Circuit() { return m_circuit; }
+    const FlatCircuit& Circuit() const { return m_circuit; }
+    const std::vector<TerminalDrive>& Drives() const { return m_drives; }
+    // The value of terminal t's drive (volts or amperes); an open terminal keeps none.
+    void SetDrive(int terminal, double value);
+    // Nodes tied to ground by gmin, in order.
+    const std::vector<int>& GminNodes() const { return m_gminNodes; }
+
+    // Solves from the models' DC guesses, or from start when it is given.
+    // Throws ConvergenceError (with the iterations and the node of the
+    // largest residual) and AnalysisError naming the element whose model
+    // fails or answers NaN.
+    DcSolution Solve(const DcSolution* start = nullptr);
+
+    // The nonlinear leaves' branch voltages at a solution, per leaf (empty for other leaves).
+    std::vector<std::vector<double>> LeafVoltages(const DcSolution& solution) const;
+
+private:
+    struct Attempt;
+    void AssembleLinear();
+    void Condense();
+    // The sources of the condensed system.
+    Eigen::VectorXd Sources(double scale) const;
+    // Jacobian and residual at x (nonlinear leaves at their DC guesses when
+    // guesses is set); false when a residual is not finite.
+    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a);
+    bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
+    double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
+    bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
+    std::string UnknownName(int index) const;
+    [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);
+
+    FlatCircuit& m_circuit;
+    std::vector<TerminalDrive> m_drives;
+    DcOptions m_options;
+    int m_size = 0;                // unknowns
+    std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
+    Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
+    Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
+    // The branch currents of elements with an impedance are eliminated once
+    // (their equations are linear): the Newton system holds the unknowns
+    // m_kept (the nodes first), m_linear = A_KK - A_KE inverse(A_EE) A_EK.
+    std::vector<int> m_kept;
+    std::vector<int> m_eliminated;
+    Eigen::MatrixXd m_linear;
+    Eigen::MatrixXd m_sourceTransfer;  // A_KE inverse(A_EE)
+    Eigen::PartialPivLU<Eigen::MatrixXd> m_eliminatedLu;
+    std::vector<int> m_gminNodes;
+};
+
+}  // namespace zar::host

@@ -1,0 +1,234 @@
+#include "simulator/SmallSignalAnalysis.h"
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "sdk/IKElectModel.h"
+
+namespace zar::host {
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kBoltzmann = 1.380649e-23;
+constexpr double kT0 = 290.0;
+
+// The admittance of a stamp without its branch currents; empty when there is none.
+Eigen::MatrixXcd EliminateBranches(KComplex** rows, int n, int m) {
+    Eigen::MatrixXcd full(n + m, n + m);
+    for (int i = 1; i <= n + m; ++i)
+        for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+    if (m == 0) return full;
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(full.bottomRightCorner(m, m));
+    if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) return {};
+    return full.topLeftCorner(n, n) - full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
+}
+
+// Adds m over the leaf's nodes; ground and unconnected terminals are skipped.
+void AddAt(Eigen::MatrixXcd& target, const FlatCircuit& c, const FlatLeaf& leaf, const Eigen::MatrixXcd& m) {
+    for (Eigen::Index i = 0; i < m.rows(); ++i)
+        for (Eigen::Index j = 0; j < m.cols(); ++j) {
+            const int a = leaf.nodes[std::size_t(i)], b = leaf.nodes[std::size_t(j)];
+            if (a > 0 && b > 0) target(c.NodeIndex(a), c.NodeIndex(b)) += m(i, j);
+        }
+}
+
+// y from pair q's voltage to pair p's current.
+void AddTransfer(Eigen::MatrixXcd& target, const FlatCircuit& c, const NodePair& p, const NodePair& q, Complex y) {
+    for (const auto& [row, rs] : {std::pair{p.a, 1.0}, std::pair{p.b, -1.0}})
+        for (const auto& [col, cs] : {std::pair{q.a, 1.0}, std::pair{q.b, -1.0}})
+            if (row > 0 && col > 0) target(c.NodeIndex(row), c.NodeIndex(col)) += rs * cs * y;
+}
+
+double Temperature(PlacedInstance& instance) {
+    double kelvin = 0.0;
+    if (instance.Element().GetTemperature(&kelvin) != S_OK) throw AnalysisError("no simulation temperature");
+    return kelvin;
+}
+
+}  // namespace
+
+SmallSignalAnalysis::SmallSignalAnalysis(FlatCircuit& circuit, const std::vector<std::vector<double>>& leafVoltages,
+                                         std::vector<int> ports, std::vector<int> grounded, double z0, bool noise)
+    : m_circuit(circuit), m_ports(std::move(ports)), m_grounded(std::move(grounded)), m_z0(z0), m_noise(noise) {
+    auto& leaves = circuit.Leaves();
+    m_linearised.resize(leaves.size());
+    m_leafNoise.resize(leaves.size());
+    const auto& frequencies = circuit.Instance().GetSweep().Frequencies();
+    for (std::size_t k = 0; k < leaves.size(); ++k) {
+        const CircuitLeaf& l = leaves[k];
+        if (l.role != LeafRole::Nonlinear) continue;
+        std::vector<double> v(l.pairs.size(), 0.0);
+        if (k < leafVoltages.size() && leafVoltages[k].size() == v.size()) v = leafVoltages[k];
+        try {
+            l.evaluator->Linearise(0, v, true, m_linearised[k]);
+            if (!noise) continue;
+            const std::size_t nb = l.pairs.size();
+            auto& sum = m_leafNoise[k];
+            sum.assign(frequencies.size(), std::vector<std::vector<Complex>>(nb, std::vector<Complex>(nb)));
+            for (const NoiseSourceResult& source : l.evaluator->Noise(0, {v}, frequencies))
+                for (std::size_t f = 0; f < source.perFrequency.size(); ++f)
+                    for (std::size_t b = 0; b < source.perFrequency[f].size(); ++b)
+                        for (std::size_t j = 0; j < source.perFrequency[f][b].size(); ++j)
+                            sum[f][b][j] += source.perFrequency[f][b][j];
+        } catch (const EvaluationError& error) {
+            Fail(l, error.what());
+        }
+    }
+}
+
+void SmallSignalAnalysis::Fail(const CircuitLeaf& leaf, const std::string& what) {
+    const std::string why = m_circuit.TakeModelMessages();
+    throw AnalysisError(FlatCircuit::Describe(leaf.leaf) + " (" + leaf.leaf.element + "): " + what +
+                        (why.empty() ? "" : ": " + why));
+}
+
+Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen::MatrixXcd* noise) {
+    FlatCircuit& c = m_circuit;
+    const KIndex point{row, 0};
+    const int size = c.Unknowns();
+    Eigen::MatrixXcd a = Eigen::MatrixXcd::Zero(size, size);
+    if (noise) *noise = Eigen::MatrixXcd::Zero(size, size);
+    const double kelvin = noise ? Temperature(c.Instance()) : 0.0;
+    for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
+        const CircuitLeaf& l = c.Leaves()[k];
+        const FlatLeaf& leaf = l.leaf;
+        KComplex** rows = nullptr;
+        int n = 0;
+        if (l.role == LeafRole::Stamp) {
+            if (l.stamp->GetStamp(&point, &rows, &n) != S_OK || (n > 0 && !rows))
+                Fail(l, "failed to give its circuit stamp");
+            const int terminals = static_cast<int>(leaf.nodes.size());
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) {
+                    const Complex v(rows[i][j].re, rows[i][j].im);
+                    if (v == Complex()) continue;
+                    if ((i <= terminals && leaf.nodes[std::size_t(i - 1)] < 0) ||
+                        (j <= terminals && leaf.nodes[std::size_t(j - 1)] < 0))
+                        throw AnalysisError(FlatCircuit::Describe(leaf) + " has a terminal that is connected to nothing");
+                    const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
+                    if (r >= 0 && col >= 0) a(r, col) += v;
+                }
+            // Thermal noise of a passive element with an admittance; an ideal one is noiseless.
+            if (noise && leaf.model->IsActive() == 0) {
+                const Eigen::MatrixXcd y = EliminateBranches(rows, terminals, n - terminals);
+                if (y.size() > 0) AddAt(*noise, c, leaf, kelvin / kT0 * 0.5 * (y + y.adjoint()));
+            }
+        } else if (l.role == LeafRole::Linear) {
+            if (leaf.model->GetYMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
+                Fail(l, "failed to give its admittance matrix");
+            const int m = std::min(n, static_cast<int>(leaf.nodes.size()));
+            Eigen::MatrixXcd y(m, m);
+            for (int i = 1; i <= m; ++i)
+                for (int j = 1; j <= m; ++j) y(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+            AddAt(a, c, leaf, y);
+            if (!noise || (!leaf.model->HasNoiseModel() && leaf.model->IsActive())) continue;
+            if (leaf.model->GetNCorMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
+                Fail(l, "failed to give its noise correlation matrix");
+            const int mc = std::min(n, m);
+            Eigen::MatrixXcd cor(mc, mc);
+            for (int i = 1; i <= mc; ++i)
+                for (int j = 1; j <= mc; ++j) cor(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+            AddAt(*noise, c, leaf, cor);
+        } else if (l.role == LeafRole::Nonlinear) {
+            const Linearisation& lin = m_linearised[k];
+            const std::size_t nb = l.pairs.size();
+            for (std::size_t o = 0; o < lin.current.size(); ++o)
+                for (std::size_t j = 0; j < nb; ++j) {
+                    Complex y = lin.dCurrent[o * nb + j];
+                    if (!lin.dCharge.empty()) y += Complex(0.0, omega * lin.dCharge[o * nb + j]);
+                    AddTransfer(a, c, l.pairs[o], l.pairs[j], y);
+                }
+            if (noise && !m_leafNoise[k].empty()) {
+                const auto& densities = m_leafNoise[k][std::size_t(row)];
+                const double scale = 1.0 / (4.0 * kBoltzmann * kT0);
+                for (std::size_t b = 0; b < densities.size(); ++b)
+                    for (std::size_t j = 0; j < densities[b].size(); ++j)
+                        AddTransfer(*noise, c, l.pairs[b], l.pairs[j], densities[b][j] * scale);
+            }
+        }
+    }
+    if (!a.allFinite()) throw AnalysisError("the circuit's small-signal matrix is not finite");
+    return a;
+}
+
+SmallSignalPoint SmallSignalAnalysis::At(int row) {
+    FlatCircuit& c = m_circuit;
+    SmallSignalPoint result;
+    result.frequency = c.Instance().GetSweep().Frequencies().at(std::size_t(row));
+    const double omega = 2 * std::numbers::pi * result.frequency;
+    Eigen::MatrixXcd noise;
+    const Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
+
+    // Unknowns that nothing touches (an open sensor reference) are left out.
+    std::vector<Eigen::Index> kept;
+    for (Eigen::Index k = 0; k < a.rows(); ++k) {
+        const bool terminal = k < c.Terminals();
+        if (terminal || !a.row(k).isZero(0.0) || !a.col(k).isZero(0.0)) kept.push_back(k);
+    }
+    const Eigen::Index inner = static_cast<Eigen::Index>(kept.size());
+    const Eigen::Index nPorts = static_cast<Eigen::Index>(m_ports.size());
+    const Eigen::Index size = inner + static_cast<Eigen::Index>(m_grounded.size()) + nPorts;
+    std::vector<Eigen::Index> position(std::size_t(a.rows()), -1);
+    for (Eigen::Index k = 0; k < inner; ++k) position[std::size_t(kept[std::size_t(k)])] = k;
+
+    // The system with each port's branch V(t) + zs i = E, i entering the terminal.
+    const auto terminated = [&](double zs) {
+        Eigen::MatrixXcd m = Eigen::MatrixXcd::Zero(size, size);
+        for (Eigen::Index i = 0; i < inner; ++i)
+            for (Eigen::Index j = 0; j < inner; ++j) m(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
+        Eigen::Index extra = inner;
+        for (int t : m_grounded) {
+            const Eigen::Index node = position[std::size_t(c.NodeIndex(t))];
+            m(node, extra) -= 1.0;
+            m(extra++, node) = 1.0;
+        }
+        for (int t : m_ports) {
+            const Eigen::Index node = position[std::size_t(c.NodeIndex(t))];
+            m(node, extra) -= 1.0;
+            m(extra, node) = 1.0;
+            m(extra, extra) = zs;
+            ++extra;
+        }
+        return m;
+    };
+    Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, nPorts);
+    excitation.bottomRows(nPorts).setIdentity();
+
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> sLu(terminated(m_z0));
+    if (IsSingular(sLu))
+        throw AnalysisError("the circuit has no solution with its ports terminated in " + std::to_string(m_z0) +
+                            " ohm at " + std::to_string(result.frequency) +
+                            " Hz (a floating node or a loop of ideal sources)");
+    const Eigen::MatrixXcd response = sLu.solve(excitation);
+    result.s.resize(nPorts, nPorts);
+    for (Eigen::Index p = 0; p < nPorts; ++p) {
+        const Eigen::Index node = position[std::size_t(c.NodeIndex(m_ports[std::size_t(p)]))];
+        for (Eigen::Index q = 0; q < nPorts; ++q) result.s(p, q) = 2.0 * response(node, q) - (p == q ? 1.0 : 0.0);
+    }
+    if (!result.s.allFinite()) throw AnalysisError("the S parameters are not finite at " + std::to_string(result.frequency) + " Hz");
+
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(terminated(0.0));
+    if (IsSingular(yLu)) return result;  // ports joined by ideal elements: no Y
+    const Eigen::MatrixXcd currents = yLu.solve(excitation);
+    result.y = currents.bottomRows(nPorts);
+    if (!result.y.allFinite()) {
+        result.y.resize(0, 0);
+        return result;
+    }
+    if (!m_noise) return result;
+    // The port currents that node noise currents drive: rows of the inverse,
+    // found as the solution of the transposed system.
+    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(size, nPorts);
+    select.bottomRows(nPorts).setIdentity();
+    const Eigen::MatrixXcd transposed = yLu.transpose().solve(select);  // size x nPorts
+    Eigen::MatrixXcd fromNodes = Eigen::MatrixXcd::Zero(nPorts, a.rows());
+    for (Eigen::Index k = 0; k < inner; ++k) fromNodes.col(kept[std::size_t(k)]) = transposed.row(k).transpose();
+    result.noise = fromNodes * noise * fromNodes.adjoint();
+    return result;
+}
+
+}  // namespace zar::host

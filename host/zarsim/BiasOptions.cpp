@@ -1,0 +1,142 @@
+#include "zarsim/BiasOptions.h"
+
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include "simulator/ParameterValueParser.h"
+
+namespace zar::zarsim {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+// A terminal number: digits only, at least 1.
+int ParseTerminal(const std::string& option, const std::string& text) {
+    const bool digits = !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(text) < 1)
+        throw std::invalid_argument(option + ": '" + text + "' is not a terminal (terminals are numbered from 1)");
+    return std::stoi(text);
+}
+
+double ParseValue(const std::string& option, const std::string& text) {
+    const auto value = host::ParseEngineeringNumber(text);
+    if (!value) throw std::invalid_argument(option + ": '" + text + "' is not a number");
+    return *value;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
+bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem) {
+    const std::string& arg = args[i];
+    if (arg == "--shells-open") {
+        options.shellsOpen = true;
+        return true;
+    }
+    if (arg != "--bias" && arg != "--ibias" && arg != "--open" && arg != "--gmin" && arg != "--max-iterations")
+        return false;
+    if (i + 1 >= args.size()) {
+        problem = arg + " needs a value";
+        return true;
+    }
+    const std::string& value = args[++i];
+    try {
+        if (arg == "--gmin") {
+            options.solver.gmin = ParseValue(arg, value);
+            if (!(options.solver.gmin > 0.0)) throw std::invalid_argument("--gmin must be positive");
+        } else if (arg == "--max-iterations") {
+            const double n = ParseValue(arg, value);
+            if (n < 1 || n > 1e6 || n != static_cast<int>(n))
+                throw std::invalid_argument("--max-iterations must be a whole number from 1");
+            options.solver.maxIterations = static_cast<int>(n);
+        } else {
+            for (const std::string& item : Split(value, ',')) {
+                if (arg == "--open") {
+                    options.settings.push_back({ParseTerminal(arg, item), host::DriveKind::Open, 0.0});
+                    continue;
+                }
+                const auto equals = item.find('=');
+                if (equals == std::string::npos) throw std::invalid_argument(arg + ": '" + item + "' is not T=VALUE");
+                options.settings.push_back({ParseTerminal(arg, item.substr(0, equals)),
+                                            arg == "--bias" ? host::DriveKind::Voltage : host::DriveKind::Current,
+                                            ParseValue(arg, item.substr(equals + 1))});
+            }
+        }
+    } catch (const std::invalid_argument& error) {
+        problem = error.what();
+    }
+    return true;
+}
+
+std::vector<host::TerminalDrive> MakeDrives(const BiasOptions& options, int terminals) {
+    std::vector<host::TerminalDrive> drives(std::size_t(terminals > 0 ? terminals : 0));
+    std::vector<bool> given(drives.size(), false);
+    for (const auto& s : options.settings) {
+        if (s.terminal > terminals)
+            throw std::invalid_argument("terminal " + std::to_string(s.terminal) + " does not exist: the element has " +
+                                        std::to_string(terminals) + " terminal(s)");
+        if (given[std::size_t(s.terminal - 1)])
+            throw std::invalid_argument("terminal " + std::to_string(s.terminal) + " is driven twice");
+        given[std::size_t(s.terminal - 1)] = true;
+        drives[std::size_t(s.terminal - 1)] = {s.kind, s.value};
+    }
+    return drives;
+}
+
+TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) throw std::invalid_argument(option + ": '" + text + "' is not T=START:STOP:N");
+    TerminalSweep sweep;
+    sweep.terminal = ParseTerminal(option, text.substr(0, equals));
+    const auto parts = Split(text.substr(equals + 1), ':');
+    if (parts.size() != 3) throw std::invalid_argument(option + ": '" + text + "' is not T=START:STOP:N");
+    const double start = ParseValue(option, parts[0]), stop = ParseValue(option, parts[1]);
+    const double n = ParseValue(option, parts[2]);
+    if (n < 1 || n > 1e7 || n != static_cast<int>(n))
+        throw std::invalid_argument(option + ": the number of points must be a whole number from 1");
+    const int points = static_cast<int>(n);
+    for (int k = 0; k < points; ++k)
+        sweep.values.push_back(points == 1 ? start : start + (stop - start) * k / (points - 1));
+    return sweep;
+}
+
+void WarnOpenShells(const host::FlatCircuit& circuit) {
+    if (circuit.OpenShells().empty()) return;
+    std::string list;
+    for (const auto& shell : circuit.OpenShells()) list += (list.empty() ? "" : ", ") + shell;
+    std::fprintf(stderr, "zarsim: warning: shells left open (their models are computed by another engine): %s\n",
+                 list.c_str());
+}
+
+void NoteGminNodes(const host::DcAnalysis& dc, double gmin) {
+    if (dc.GminNodes().empty()) return;
+    std::string list;
+    for (int n : dc.GminNodes())
+        list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
+    std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S): %s\n", gmin,
+                 list.c_str());
+}
+
+std::string DescribeDrive(int terminal, const host::TerminalDrive& drive) {
+    const std::string t = "terminal " + std::to_string(terminal) + ": ";
+    switch (drive.kind) {
+        case host::DriveKind::Voltage: return t + "voltage source " + Number(drive.value) + " V";
+        case host::DriveKind::Current: return t + "current source " + Number(drive.value) + " A";
+        case host::DriveKind::Open: break;
+    }
+    return t + "open";
+}
+
+}  // namespace zar::zarsim

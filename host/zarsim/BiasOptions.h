@@ -1,0 +1,53 @@
+#pragma once
+// The options that bias an element for zarsim dc and sp: how each terminal
+// is driven against ground (terminals by number, from 1), what to do with
+// shells, and the DC solver's settings.
+//   --bias T=V[,T=V...]    an ideal DC voltage source (the default, 0 V)
+//   --ibias T=I[,T=I...]   a DC current source, the current flowing into the terminal
+//   --open T[,T...]        nothing
+//   --gmin S               the conductance that ties otherwise floating nodes to ground
+//   --max-iterations N     Newton iterations per solve (100)
+//   --shells-open          shells are open circuits instead of refused
+#include <string>
+#include <vector>
+
+#include "simulator/OperatingPoint.h"
+
+namespace zar::zarsim {
+
+struct BiasOptions {
+    struct Setting {
+        int terminal;
+        host::DriveKind kind;
+        double value;
+    };
+    std::vector<Setting> settings;
+    bool shellsOpen = false;
+    host::DcOptions solver;
+};
+
+// Takes the bias option at args[i] and its value (advancing i): true when
+// args[i] is one. A malformed value sets problem.
+bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem);
+
+// The drive of every terminal of an element with that many terminals.
+// Throws std::invalid_argument for a terminal the element does not have or
+// one given twice.
+std::vector<host::TerminalDrive> MakeDrives(const BiasOptions& options, int terminals);
+
+// "T=START:STOP:N" (N >= 1): the terminal and its values. Throws std::invalid_argument.
+struct TerminalSweep {
+    int terminal = 0;
+    std::vector<double> values;
+};
+TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& text);
+
+// The warning that names the shells left open; nothing when there are none.
+void WarnOpenShells(const host::FlatCircuit& circuit);
+// The note that lists the nodes tied to ground by gmin; nothing when there are none.
+void NoteGminNodes(const host::DcAnalysis& dc, double gmin);
+
+// "terminal 2: current source 1e-3 A", for headers and file comments.
+std::string DescribeDrive(int terminal, const host::TerminalDrive& drive);
+
+}  // namespace zar::zarsim

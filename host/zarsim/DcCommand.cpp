@@ -1,0 +1,271 @@
+// zarsim dc: the DC operating point of one element with its terminals
+// driven against ground, or a sweep and a family of sweeps of one terminal's
+// drive, written as CSV and plotted.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "sdk/IKElementRecord.h"
+#include "simulator/CurvePlot.h"
+#include "simulator/OperatingPoint.h"
+#include "simulator/OperatingPointReport.h"
+#include "zarsim/BiasOptions.h"
+#include "simulator/OutputFile.h"
+#include "zarsim/Commands.h"
+#include "zarsim/ResultFile.h"
+
+namespace zar::zarsim {
+namespace {
+
+struct DcCommandOptions {
+    std::string element;
+    std::vector<std::string> settings;
+    BiasOptions bias;
+    std::optional<TerminalSweep> sweep;
+    std::optional<TerminalSweep> step;
+    std::string csv;
+    std::string plot;
+    int plotCurrent = 0;  // the terminal whose current the plot shows; 0: the swept one
+};
+
+bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::string& problem) {
+    const auto& args = line.arguments;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (TakeBiasOption(args, i, options.bias, problem)) continue;
+        if (arg == "--sweep" || arg == "--step" || arg == "--csv" || arg == "--plot" || arg == "--plot-current") {
+            if (i + 1 >= args.size()) {
+                problem = arg + " needs a value";
+                break;
+            }
+            const std::string& value = args[++i];
+            try {
+                if (arg == "--sweep") options.sweep = ParseTerminalSweep(arg, value);
+                else if (arg == "--step") options.step = ParseTerminalSweep(arg, value);
+                else if (arg == "--csv") options.csv = value;
+                else if (arg == "--plot") options.plot = value;
+                else options.plotCurrent = ParseTerminalSweep(arg, value + "=0:0:1").terminal;
+            } catch (const std::invalid_argument& error) {
+                problem = error.what();
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            problem = "unknown option '" + arg + "'";
+        } else if (options.element.empty()) {
+            options.element = arg;
+        } else {
+            options.settings.push_back(arg);
+        }
+    }
+    if (!problem.empty()) return false;
+    if (options.element.empty()) problem = "dc needs an element name";
+    else if (options.step && !options.sweep) problem = "--step needs a --sweep";
+    else if (options.step && options.step->terminal == options.sweep->terminal)
+        problem = "--step and --sweep must drive different terminals";
+    else if (!options.plot.empty() && !options.sweep) problem = "--plot needs a --sweep";
+    return problem.empty();
+}
+
+std::string Unit(host::DriveKind kind) { return kind == host::DriveKind::Current ? "A" : "V"; }
+std::string Quantity(int terminal, host::DriveKind kind) {
+    return (kind == host::DriveKind::Current ? "I(" : "V(") + std::to_string(terminal) + ")";
+}
+
+void PrintPoint(host::DcAnalysis& dc, const host::DcSolution& solution) {
+    host::FlatCircuit& circuit = dc.Circuit();
+    std::printf("converged: %s, %d iteration(s)\n", solution.method.c_str(), solution.iterations);
+    std::printf("node voltages (V):\n");
+    for (int n = 1; n <= circuit.Nodes(); ++n)
+        std::printf("  %-12s % .9e\n", circuit.UnknownName(n - 1).c_str(), solution.x[n - 1]);
+    std::printf("terminal currents, into the element (A):\n");
+    for (int t = 1; t <= circuit.Terminals(); ++t)
+        std::printf("  terminal %-3d % .9e   (%s)\n", t, solution.terminalCurrents[std::size_t(t - 1)],
+                    DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());
+    for (const host::LeafReport& leaf : host::ReportOperatingPoint(dc, solution)) {
+        std::printf("component %s (%s):\n", leaf.path.c_str(), leaf.element.c_str());
+        for (const auto& b : leaf.branches) {
+            std::printf("  %-16s V = % .9e V", b.name.c_str(), b.voltage);
+            if (b.hasCurrent) std::printf("  I = % .9e A", b.current);
+            if (b.hasCharge) std::printf("  Q = % .9e C", b.charge);
+            std::printf("\n");
+        }
+    }
+}
+
+struct Row {
+    double step = 0.0;
+    double sweep = 0.0;
+    host::DcSolution solution;
+};
+
+void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::DcAnalysis& dc,
+              const std::vector<Row>& rows) {
+    const auto& drives = dc.Drives();
+    const int terminals = static_cast<int>(drives.size());
+    const auto label = [&](const TerminalSweep& s, const char* role) {
+        const auto kind = drives[std::size_t(s.terminal - 1)].kind;
+        return std::string(role) + " " + Quantity(s.terminal, kind) + " [" + Unit(kind) + "]";
+    };
+    if (options.step) out << label(*options.step, "step") << ',';
+    out << label(*options.sweep, "sweep");
+    for (int t = 1; t <= terminals; ++t) out << ",V(" << t << ") [V]";
+    for (int t = 1; t <= terminals; ++t) out << ",I(" << t << ") [A]";
+    out << ",iterations\n";
+    out.precision(17);
+    for (const Row& r : rows) {
+        if (options.step) out << r.step << ',';
+        out << r.sweep;
+        for (double v : r.solution.terminalVoltages) out << ',' << v;
+        for (double i : r.solution.terminalCurrents) out << ',' << i;
+        out << ',' << r.solution.iterations << '\n';
+    }
+}
+
+void Plot(const std::string& csv, const DcCommandOptions& options, const host::DcAnalysis& dc,
+          const std::vector<Row>& rows) {
+    const auto& drives = dc.Drives();
+    const int terminals = static_cast<int>(drives.size());
+    const int offset = options.step ? 1 : 0;  // the step column comes first
+    const int swept = options.sweep->terminal;
+    const int shown = options.plotCurrent ? options.plotCurrent : swept;
+    if (shown > terminals) throw std::invalid_argument("--plot-current: terminal " + std::to_string(shown) + " does not exist");
+    host::CurvePlot plot;
+    plot.csvPath = csv;
+    plot.svgPath = options.plot;
+    plot.title = options.element;
+    const auto sweptKind = drives[std::size_t(swept - 1)].kind;
+    plot.xColumn = offset + 1;
+    plot.xLabel = Quantity(swept, sweptKind) + " [" + Unit(sweptKind) + "]";
+    plot.yColumn = offset + 1 + terminals + shown;
+    plot.yLabel = "I(" + std::to_string(shown) + ") [A]";
+    for (std::size_t first = 0; first < rows.size();) {
+        std::size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1].step == rows[first].step) ++last;
+        std::string title;
+        if (options.step) {
+            const auto kind = drives[std::size_t(options.step->terminal - 1)].kind;
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", rows[first].step);
+            title = Quantity(options.step->terminal, kind) + " = " + value + " " + Unit(kind);
+        }
+        plot.curves.push_back({title, int(first), int(last)});
+        first = last + 1;
+    }
+    host::DrawCurves(plot);
+}
+
+// Every point of the family; a point that fails is reported and left out.
+// Answers whether every point converged.
+bool RunSweep(host::DcAnalysis& dc, const DcCommandOptions& options, std::vector<Row>& rows) {
+    const std::vector<double> steps = options.step ? options.step->values : std::vector<double>{0.0};
+    std::optional<host::DcSolution> curveStart;
+    bool all = true;
+    for (double step : steps) {
+        if (options.step) dc.SetDrive(options.step->terminal, step);
+        std::optional<host::DcSolution> previous = curveStart;
+        bool first = true;
+        for (double value : options.sweep->values) {
+            dc.SetDrive(options.sweep->terminal, value);
+            try {
+                host::DcSolution solution = dc.Solve(previous ? &*previous : nullptr);
+                previous = solution;
+                if (first) curveStart = solution;
+                rows.push_back({step, value, std::move(solution)});
+            } catch (const host::ConvergenceError& error) {
+                all = false;
+                std::fprintf(stderr, "zarsim: no result at %s%s = %g: %s\n",
+                             options.step ? ("step " + std::to_string(step) + ", ").c_str() : "",
+                             Quantity(options.sweep->terminal, dc.Drives()[std::size_t(options.sweep->terminal - 1)].kind).c_str(),
+                             value, error.what());
+            }
+            first = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+int RunDc(const CommandLine& line) {
+    DcCommandOptions options;
+    std::string problem;
+    if (!ParseOptions(line, options, problem)) return Usage(problem);
+    try {
+        std::vector<std::pair<std::string, std::string>> files;
+        if (!options.csv.empty()) files.emplace_back("--csv", options.csv);
+        if (!options.plot.empty()) files.emplace_back("--plot", options.plot);
+        host::CheckOutputFiles(files);
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        std::vector<host::TerminalDrive> drives;
+        try {
+            drives = MakeDrives(options.bias, terminals);
+            for (const auto* s : {options.sweep ? &*options.sweep : nullptr, options.step ? &*options.step : nullptr}) {
+                if (!s) continue;
+                if (s->terminal > terminals)
+                    throw std::invalid_argument("terminal " + std::to_string(s->terminal) +
+                                                " does not exist: the element has " + std::to_string(terminals) +
+                                                " terminal(s)");
+                if (drives[std::size_t(s->terminal - 1)].kind == host::DriveKind::Open)
+                    throw std::invalid_argument("terminal " + std::to_string(s->terminal) + " is open: nothing to sweep");
+            }
+        } catch (const std::invalid_argument& error) {
+            return Usage(error.what());
+        }
+        host::FlatCircuit circuit(instance, options.bias.shellsOpen);
+        WarnOpenShells(circuit);
+        host::DcAnalysis dc(circuit, drives, options.bias.solver);
+        NoteGminNodes(dc, options.bias.solver.gmin);
+        std::printf("%s: DC operating point\n", options.element.c_str());
+        for (int t = 1; t <= terminals; ++t) std::printf("  %s\n", DescribeDrive(t, drives[std::size_t(t - 1)]).c_str());
+        if (!circuit.OpenShells().empty()) std::printf("  shells left open: %zu\n", circuit.OpenShells().size());
+        if (!options.sweep) {
+            if (!options.csv.empty()) return Usage("--csv needs a --sweep");
+            PrintPoint(dc, dc.Solve());
+            return kExitDone;
+        }
+        std::vector<Row> rows;
+        const bool all = RunSweep(dc, options, rows);
+        long iterations = 0;
+        for (const Row& r : rows) {
+            iterations += r.solution.iterations;
+            if (options.step) std::printf("%-14.6g ", r.step);
+            std::printf("%-14.6g", r.sweep);
+            for (std::size_t t = 0; t < drives.size(); ++t)
+                std::printf("  V(%zu) % .6e  I(%zu) % .6e", t + 1, r.solution.terminalVoltages[t], t + 1,
+                            r.solution.terminalCurrents[t]);
+            std::printf("  (%d)\n", r.solution.iterations);
+        }
+        std::printf("%zu of %zu point(s) converged, %.2f Newton iteration(s) per point\n", rows.size(),
+                    options.sweep->values.size() * (options.step ? options.step->values.size() : 1),
+                    rows.empty() ? 0.0 : double(iterations) / double(rows.size()));
+        std::string csv = options.csv;
+        std::optional<std::string> temporary;
+        if (csv.empty() && !options.plot.empty()) temporary = csv = options.plot + ".csv";
+        if (!csv.empty() && !rows.empty() &&
+            !WriteResultFile(csv, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); }))
+            return kExitOutput;
+        if (!options.plot.empty() && !rows.empty()) {
+            try {
+                Plot(csv, options, dc, rows);
+            } catch (const std::runtime_error& error) {
+                if (temporary) std::remove(temporary->c_str());
+                std::fprintf(stderr, "zarsim: %s\n", error.what());
+                return kExitOutput;
+            }
+        }
+        if (temporary) std::remove(temporary->c_str());
+        if (!options.csv.empty()) std::printf("wrote %s\n", options.csv.c_str());
+        if (!options.plot.empty()) std::printf("wrote %s\n", options.plot.c_str());
+        return all ? kExitDone : kExitFailed;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return kExitFailed;
+    }
+}
+
+}  // namespace zar::zarsim

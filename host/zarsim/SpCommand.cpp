@@ -1,0 +1,201 @@
+// zarsim sp: S parameters, admittance and noise of one element at its DC
+// operating point, with a Touchstone file whose two-ports carry a noise block.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "sdk/IKElementRecord.h"
+#include "simulator/OperatingPoint.h"
+#include "simulator/ParameterValueParser.h"
+#include "simulator/SmallSignalAnalysis.h"
+#include "simulator/TouchstoneWriter.h"
+#include "zarsim/BiasOptions.h"
+#include "simulator/OutputFile.h"
+#include "zarsim/Commands.h"
+#include "zarsim/ResultFile.h"
+
+namespace zar::zarsim {
+namespace {
+
+struct SpOptions {
+    std::string element;
+    std::vector<std::string> settings;
+    BiasOptions bias;
+    std::vector<int> ports;
+    std::string frequencies;
+    double z0 = 50.0;
+    bool noise = false;
+    std::string touchstone;
+};
+
+bool ParseOptions(const CommandLine& line, SpOptions& options, std::string& problem) {
+    const auto& args = line.arguments;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (TakeBiasOption(args, i, options.bias, problem)) continue;
+        if (arg == "--noise") {
+            options.noise = true;
+        } else if (arg == "--ports" || arg == "--freq" || arg == "--z0" || arg == "--touchstone") {
+            if (i + 1 >= args.size()) {
+                problem = arg + " needs a value";
+                break;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--freq") {
+                options.frequencies = value;
+            } else if (arg == "--touchstone") {
+                options.touchstone = value;
+            } else if (arg == "--z0") {
+                const auto z0 = host::ParseEngineeringNumber(value);
+                if (!z0 || *z0 <= 0) problem = "--z0 must be a positive number, not '" + value + "'";
+                else options.z0 = *z0;
+            } else {
+                // Ports as --open lists terminals.
+                BiasOptions parsed;
+                std::vector<std::string> open{"--open", value};
+                std::size_t k = 0;
+                TakeBiasOption(open, k, parsed, problem);
+                for (const auto& s : parsed.settings) options.ports.push_back(s.terminal);
+                if (!problem.empty()) problem.replace(0, 6, "--ports");
+            }
+        } else if (arg.rfind("--", 0) == 0) {
+            problem = "unknown option '" + arg + "'";
+        } else if (options.element.empty()) {
+            options.element = arg;
+        } else {
+            options.settings.push_back(arg);
+        }
+    }
+    if (!problem.empty()) return false;
+    if (options.element.empty()) problem = "sp needs an element name";
+    else if (options.ports.empty()) problem = "sp needs --ports T,...";
+    else if (options.frequencies.empty()) problem = "sp needs --freq START:STOP:POINTS";
+    return problem.empty();
+}
+
+std::string Name(char block, std::size_t i, std::size_t j) {
+    return std::string(1, block) + std::to_string(i + 1) + std::to_string(j + 1);
+}
+
+void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
+    std::printf("f = %.9e Hz\n", p.frequency);
+    for (Eigen::Index i = 0; i < p.s.rows(); ++i)
+        for (Eigen::Index j = 0; j < p.s.cols(); ++j) {
+            const auto s = p.s(i, j);
+            std::printf("  %s = % .9e %+.9ej  (%.4f dB, %.3f deg)\n", Name('S', i, j).c_str(), s.real(), s.imag(),
+                        20.0 * std::log10(std::abs(s)), std::arg(s) * 180.0 / std::numbers::pi);
+        }
+    if (p.y.size() == 0) std::printf("  Y: does not exist (ports joined by ideal elements)\n");
+    for (Eigen::Index i = 0; i < p.y.rows(); ++i)
+        for (Eigen::Index j = 0; j < p.y.cols(); ++j)
+            std::printf("  %s = % .9e %+.9ej S\n", Name('Y', i, j).c_str(), p.y(i, j).real(), p.y(i, j).imag());
+    if (!noise) return;
+    if (p.noise.size() == 0) {
+        std::printf("  noise: not computed (no admittance form)\n");
+        return;
+    }
+    for (Eigen::Index i = 0; i < p.noise.rows(); ++i)
+        for (Eigen::Index j = 0; j < p.noise.cols(); ++j)
+            std::printf("  %s = % .9e %+.9ej (4kT0)\n", Name('C', i, j).c_str(), p.noise(i, j).real(),
+                        p.noise(i, j).imag());
+    if (p.noise.rows() != 2) return;
+    try {
+        const host::NoiseParameters n = host::TwoPortNoiseParameters(p.y, p.noise, z0);
+        std::printf("  NFmin = %.6f dB  Rn = %.6g ohm  Gamma_opt = %.6f at %.3f deg\n", 10.0 * std::log10(n.fmin),
+                    n.rn, std::abs(n.gammaOpt), std::arg(n.gammaOpt) * 180.0 / std::numbers::pi);
+    } catch (const std::domain_error& error) {
+        std::printf("  noise parameters: %s\n", error.what());
+    }
+}
+
+}  // namespace
+
+int RunSp(const CommandLine& line) {
+    SpOptions options;
+    std::string problem;
+    if (!ParseOptions(line, options, problem)) return Usage(problem);
+    std::vector<double> frequencies{0.0};  // sweep point 0 is the operating point's
+    try {
+        if (!options.touchstone.empty()) host::CheckOutputFiles({{"--touchstone", options.touchstone}});
+        const auto swept = host::Sweep::ParseFrequencies(options.frequencies);
+        frequencies.insert(frequencies.end(), swept.begin(), swept.end());
+    } catch (const std::invalid_argument& error) {
+        return Usage(error.what());
+    }
+    try {
+        host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
+                                      frequencies);
+        int terminals = 0;
+        instance.Record()->GetNumbNodes(&terminals);
+        std::vector<host::TerminalDrive> drives;
+        std::vector<int> grounded;
+        try {
+            drives = MakeDrives(options.bias, terminals);
+            std::vector<bool> isPort(drives.size(), false);
+            for (int p : options.ports) {
+                if (p > terminals)
+                    throw std::invalid_argument("port terminal " + std::to_string(p) +
+                                                " does not exist: the element has " + std::to_string(terminals) +
+                                                " terminal(s)");
+                if (isPort[std::size_t(p - 1)]) throw std::invalid_argument("terminal " + std::to_string(p) + " is a port twice");
+                isPort[std::size_t(p - 1)] = true;
+            }
+            for (int t = 1; t <= terminals; ++t)
+                if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
+                    grounded.push_back(t);
+        } catch (const std::invalid_argument& error) {
+            return Usage(error.what());
+        }
+        host::FlatCircuit circuit(instance, options.bias.shellsOpen);
+        WarnOpenShells(circuit);
+        host::DcAnalysis dc(circuit, drives, options.bias.solver);
+        NoteGminNodes(dc, options.bias.solver.gmin);
+        const host::DcSolution solution = dc.Solve();
+        std::string bias;
+        for (int t = 1; t <= terminals; ++t)
+            bias += (t > 1 ? "; " : "") + DescribeDrive(t, drives[std::size_t(t - 1)]);
+        std::string shells;
+        for (const auto& s : circuit.OpenShells()) shells += (shells.empty() ? "" : ", ") + s;
+        std::printf("%s at %s\n", options.element.c_str(), bias.c_str());
+        if (!shells.empty()) std::printf("shells left open: %s\n", shells.c_str());
+        std::printf("operating point: %s, %d iteration(s)\n", solution.method.c_str(), solution.iterations);
+        for (int t = 1; t <= terminals; ++t)
+            std::printf("  terminal %d: V = % .9e V  I = % .9e A\n", t, solution.terminalVoltages[std::size_t(t - 1)],
+                        solution.terminalCurrents[std::size_t(t - 1)]);
+        std::printf("%zu port(s), z0 = %g ohm\n", options.ports.size(), options.z0);
+
+        host::SmallSignalAnalysis analysis(circuit, dc.LeafVoltages(solution), options.ports, grounded, options.z0,
+                                           options.noise);
+        std::vector<host::SmallSignalPoint> points;
+        for (int row = 1; row < static_cast<int>(frequencies.size()); ++row) {
+            points.push_back(analysis.At(row));
+            PrintPoint(points.back(), options.noise, options.z0);
+        }
+        if (!options.touchstone.empty()) {
+            std::string comment = "zarsim sp " + options.element + " at " + bias;
+            if (!shells.empty()) comment += "; shells left open: " + shells;
+            const bool written = WriteResultFile(options.touchstone, [&](std::ostream& out) {
+                host::TouchstoneWriter writer(out, static_cast<int>(options.ports.size()), options.z0, comment);
+                for (const auto& p : points) writer.Write(p.frequency, p.s);
+                if (!options.noise || options.ports.size() != 2) return;
+                for (const auto& p : points) {
+                    if (p.noise.size() == 0) continue;
+                    try {
+                        writer.WriteNoise(p.frequency, host::TwoPortNoiseParameters(p.y, p.noise, options.z0));
+                    } catch (const std::domain_error&) {
+                        // Printed above; a frequency without noise parameters has no noise line.
+                    }
+                }
+            });
+            if (!written) return kExitOutput;
+            std::printf("wrote %s\n", options.touchstone.c_str());
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+}  // namespace zar::zarsim

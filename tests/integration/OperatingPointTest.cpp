@@ -1,0 +1,234 @@
+// The host's DC operating point, DC sweeps and small-signal analysis at a
+// bias, on the test plug-in's diode circuits against ngspice (the same
+// circuits with ngspice's own diode), on a self-heating resistor against its
+// closed-form fixed point, the admittance against finite differences of DC
+// sweeps and charges, the diode's shot noise against 2qI, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "simulator/NonlinearEvaluator.h"
+#include "simulator/OperatingPoint.h"
+#include "simulator/PluginSet.h"
+#include "simulator/SmallSignalAnalysis.h"
+#include "support/NgspiceAc.h"
+#include "support/NgspiceDeck.h"
+#include "support/QuietElement.h"
+
+namespace {
+
+using zar::host::DcAnalysis;
+using zar::host::DcSolution;
+using zar::host::DriveKind;
+using zar::host::FlatCircuit;
+using zar::host::PlacedInstance;
+using zar::host::TerminalDrive;
+using Complex = std::complex<double>;
+
+const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+
+// Terminals 1 and 2 against ground in both simulators.
+struct DiodeCircuit {
+    const char* element;
+    std::string netlist;  // ngspice elements; other node names are internal
+    double v1;
+    double v2;
+};
+
+const std::vector<DiodeCircuit> kCircuits = {
+    {"TEST_DIODE_DIV",
+     "R1 1 3 1000\nR2 3 0 2000\nD1 3 2 DX\n.model DX D(IS=1e-14 RS=10 CJO=1e-12 TT=1e-9)", 2.5, -0.2},
+    {"TEST_DIODE_PAIR",
+     "R1 1 3 500\nD1 3 0 DX\nR2 3 4 1000\nD2 4 2 DX\nR3 4 0 1500\n.model DX D(IS=1e-14 RS=5 CJO=2e-12)", 3.0, 0.0},
+    {"TEST_DIODE_NEST",
+     "R1 1 11 400\nD1 11 0 DX\nR2 11 12 800\nD2 12 3 DX\nR3 12 0 1200\nD3 3 2 DY\nR4 3 0 300\n"
+     ".model DX D(IS=2e-14 RS=4 CJO=1e-12)\n.model DY D(IS=1e-14 RS=8)",
+     3.0, 0.0},
+};
+
+// A placed element with its flattened circuit and DC analysis.
+struct Biased {
+    Biased(const char* element, std::vector<std::string> settings, std::vector<TerminalDrive> drives,
+           std::vector<double> frequencies = {0.0}, zar::host::DcOptions options = {})
+        : instance(element, PlacedInstance::ParseSettings(settings), std::move(frequencies),
+                   zar::test::QuietElementOptions()),
+          circuit(instance, false),
+          dc(circuit, std::move(drives), options) {}
+    PlacedInstance instance;
+    FlatCircuit circuit;
+    DcAnalysis dc;
+};
+
+// Tight tolerances, so that the comparisons see the models and not the stopping rule.
+zar::host::DcOptions Tight() {
+    zar::host::DcOptions options;
+    options.reltol = 1e-9;
+    options.vntol = 1e-12;
+    options.abstol = 1e-18;
+    return options;
+}
+
+void ExpectClose(double actual, double expected, double relative, const std::string& what) {
+    EXPECT_NEAR(actual, expected, relative * std::fabs(expected) + 1e-15) << what;
+}
+
+class OperatingPointTest : public ::testing::Test {
+protected:
+    void SetUp() override { plugins.Load(kTestPlugin); }
+    zar::host::PluginSet plugins;
+};
+
+TEST_F(OperatingPointTest, OperatingPointAndSweepMatchNgspice) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    for (const DiodeCircuit& c : kCircuits) {
+        SCOPED_TRACE(c.element);
+        const std::string sources = "V1 1 0 DC " + std::to_string(c.v1) + "\nV2 2 0 DC " + std::to_string(c.v2) + "\n";
+        const auto op = zar::test::NgspiceRows(sources + c.netlist, "op\nwrdata DATA i(V1) i(V2)");
+        Biased b(c.element, {}, {{DriveKind::Voltage, c.v1}, {DriveKind::Voltage, c.v2}}, {0.0}, Tight());
+        const DcSolution solution = b.dc.Solve();
+        // ngspice's source current flows into the source's + terminal: the element's current, negated.
+        const auto& row = op.front();
+        ExpectClose(solution.terminalCurrents[0], -row[row.size() - 2], 1e-6, "I(1)");
+        ExpectClose(solution.terminalCurrents[1], -row[row.size() - 1], 1e-6, "I(2)");
+        EXPECT_TRUE(b.dc.GminNodes().empty());
+
+        // A sweep of terminal 1, each point continuing from the one before.
+        const auto sweep = zar::test::NgspiceRows(sources + c.netlist, "dc V1 0 4 0.1\nwrdata DATA i(V1)");
+        ASSERT_EQ(sweep.size(), 41u);
+        const DcSolution* previous = nullptr;
+        DcSolution last;
+        for (const auto& point : sweep) {
+            b.dc.SetDrive(1, point[0]);
+            last = b.dc.Solve(previous);
+            previous = &last;
+            ExpectClose(last.terminalCurrents[0], -point.back(), 1e-6, "I(1) at V(1) = " + std::to_string(point[0]));
+        }
+    }
+}
+
+TEST_F(OperatingPointTest, SmallSignalAdmittanceMatchesNgspiceAC) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const std::vector<double> frequencies{1e6, 2e9};
+    for (const DiodeCircuit& c : kCircuits) {
+        SCOPED_TRACE(c.element);
+        Biased b(c.element, {}, {{DriveKind::Voltage, c.v1}, {DriveKind::Voltage, c.v2}}, {0.0, 1e6, 2e9}, Tight());
+        const DcSolution solution = b.dc.Solve();
+        zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(solution), {1, 2}, {}, 50.0, false);
+        for (int driven = 1; driven <= 2; ++driven) {
+            const std::string sources = "V1 1 0 DC " + std::to_string(c.v1) + (driven == 1 ? " AC 1" : "") +
+                                        "\nV2 2 0 DC " + std::to_string(c.v2) + (driven == 2 ? " AC 1" : "") + "\n";
+            const auto rows = zar::test::NgspiceRows(
+                sources + c.netlist, "set appendwrite\nac lin 1 1e6 1e6\nwrdata DATA i(V1) i(V2)\nac lin 1 2e9 2e9\nwrdata DATA i(V1) i(V2)");
+            ASSERT_EQ(rows.size(), 2u);
+            for (int k = 0; k < 2; ++k) {
+                const auto point = analysis.At(k + 1);
+                ASSERT_EQ(point.y.rows(), 2);
+                const auto& r = rows[std::size_t(k)];
+                for (int p = 0; p < 2; ++p) {
+                    const Complex expected(-r[std::size_t(1 + 2 * p)], -r[std::size_t(2 + 2 * p)]);
+                    EXPECT_LT(std::abs(point.y(p, driven - 1) - expected), 1e-6 * std::abs(expected) + 1e-15)
+                        << "Y" << p + 1 << driven << " at " << frequencies[std::size_t(k)] << " Hz";
+                }
+            }
+        }
+    }
+}
+
+// R = R0 (1 + TC RTH V^2 / R) at the fixed point: R = (R0 + sqrt(R0^2 + 4 R0 TC RTH V^2)) / 2.
+TEST_F(OperatingPointTest, SelfHeatingReachesTheClosedFormFixedPoint) {
+    const double r0 = 80, tc = 0.005, rth = 120;
+    for (double v : {0.5, 4.0, 12.0}) {
+        Biased b("TEST_HOTRES", {"R0=80", "TC=0.005", "RTH=120"},
+                 {{DriveKind::Voltage, v}, {DriveKind::Voltage, 0.0}, {DriveKind::Open, 0.0}}, {0.0}, Tight());
+        const DcSolution s = b.dc.Solve();
+        const double r = (r0 + std::sqrt(r0 * r0 + 4 * r0 * tc * rth * v * v)) / 2;
+        ExpectClose(s.terminalCurrents[0], v / r, 1e-9, "I at " + std::to_string(v) + " V");
+        ExpectClose(s.terminalVoltages[2], rth * v * v / r, 1e-9, "temperature rise");
+        // Held at ambient, the thermal terminal carries the dissipated power out.
+        Biased held("TEST_HOTRES", {"R0=80", "TC=0.005", "RTH=120"},
+                    {{DriveKind::Voltage, v}, {DriveKind::Voltage, 0.0}, {DriveKind::Voltage, 0.0}}, {0.0}, Tight());
+        const DcSolution h = held.dc.Solve();
+        ExpectClose(h.terminalCurrents[0], v / r0, 1e-9, "I at ambient");
+        ExpectClose(h.terminalCurrents[2], -v * v / r0, 1e-9, "power");
+    }
+}
+
+// At a low frequency Re Y is the slope of the DC sweep, and the junction's
+// Im Y / w the slope of its charge.
+TEST_F(OperatingPointTest, AdmittanceMatchesFiniteDifferencesOfSweepsAndCharges) {
+    const double v = 0.68, h = 1e-5, f = 1e3, w = 2 * std::numbers::pi * f;
+    Biased b("TEST_DIODE", {"CJO=2p", "TT=3n"}, {{DriveKind::Voltage, v}, {DriveKind::Voltage, 0.0}}, {0.0, f},
+             Tight());
+    const DcSolution at = b.dc.Solve();
+    b.dc.SetDrive(1, v + h);
+    const double up = b.dc.Solve(&at).terminalCurrents[0];
+    b.dc.SetDrive(1, v - h);
+    const double down = b.dc.Solve(&at).terminalCurrents[0];
+    zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(at), {1}, {2}, 50.0, false);
+    const auto point = analysis.At(1);
+    ExpectClose(point.y(0, 0).real(), (up - down) / (2 * h), 1e-6, "G");
+
+    IKElectModel* model = nullptr;
+    for (const auto& leaf : b.circuit.Leaves())
+        if (leaf.role == zar::host::LeafRole::Nonlinear) model = leaf.leaf.model;
+    zar::host::NonlinearEvaluator junction(model, nullptr);
+    const auto charge = [&](double vd) { return junction.Evaluate(0, {{vd}}, 0)[0].charge->values[0]; };
+    ExpectClose(point.y(0, 0).imag() / w, (charge(v + h) - charge(v - h)) / (2 * h), 1e-6, "C");
+}
+
+TEST_F(OperatingPointTest, ShotNoiseOfTheBiasedDiodeIsTwoQI) {
+    const double q = 1.6021766208e-19, k = 1.380649e-23;
+    Biased b("TEST_DIODE", {}, {{DriveKind::Voltage, 0.66}, {DriveKind::Voltage, 0.0}}, {0.0, 1e6}, Tight());
+    const DcSolution s = b.dc.Solve();
+    zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(s), {1}, {2}, 50.0, true);
+    const auto point = analysis.At(1);
+    ASSERT_EQ(point.noise.rows(), 1);
+    // The series resistance is 0 (an ideal short, noiseless): the junction's noise alone.
+    ExpectClose(point.noise(0, 0).real(), 2 * q * s.terminalCurrents[0] / (4 * k * 290.0), 1e-12, "C11");
+}
+
+TEST_F(OperatingPointTest, RefusalsNameTheirCause) {
+    struct Case {
+        const char* name;
+        const char* element;
+        std::vector<std::string> settings;
+        std::vector<TerminalDrive> drives;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a loop of ideal sources", "DCVS", {}, {{}, {}}, "singular at DC"},
+        {"no solution", "TEST_DIODE", {"GJ=0"}, {{DriveKind::Current, -1.0}, {}}, "no convergence after"},
+        {"NaN from a model", "TEST_DIODE", {"FAIL=1"}, {{DriveKind::Voltage, 0.5}, {}},
+         "component _TEST_DIODE_CORE(2) (_TEST_DIODE_CORE): the model answered NaN"},
+        {"a model that fails", "TEST_DIODE", {"FAIL=2"}, {{DriveKind::Voltage, 0.5}, {}},
+         "the test diode was told to fail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Biased b(c.element, c.settings, c.drives);
+            b.dc.Solve();
+            FAIL() << "no error";
+        } catch (const zar::host::AnalysisError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(OperatingPointTest, FloatingNodesAreTiedByGmin) {
+    // The sensor's reference terminal (node 5) is connected to nothing.
+    Biased b("TEST_NLAGG", {}, {{DriveKind::Voltage, 0.1}, {}});
+    EXPECT_EQ(b.dc.GminNodes(), std::vector<int>{5});
+    const DcSolution s = b.dc.Solve();
+    EXPECT_EQ(s.x[4], 0.0);
+    // A current into a node that only a capacitor reaches floats too.
+    Biased c("CAP", {}, {{DriveKind::Current, 1e-12}, {}});
+    EXPECT_EQ(c.dc.GminNodes(), std::vector<int>{1});
+    EXPECT_NEAR(c.dc.Solve().terminalVoltages[0], 1.0, 1e-9);
+}
+
+}  // namespace
