@@ -131,8 +131,9 @@ protected:
     // A model released at the end of the test, initialised on list.
     Model& Initialized(const std::string& name, HostElementOptions options = {}) {
         options.echo = false;
-        element = std::make_unique<HostElement>(name, options);
-        EXPECT_EQ(model->Initialize(&sweep, &list, element.get()), S_OK);
+        // Earlier elements stay alive: the model may still hold their interfaces.
+        elements.push_back(std::make_unique<HostElement>(name, options));
+        EXPECT_EQ(model->Initialize(&sweep, &list, elements.back().get()), S_OK);
         return *model;
     }
     void SetUp() override {
@@ -146,7 +147,7 @@ protected:
 
     ParameterList list;
     Sweep sweep{{1e9, 2e9, 3e9}};
-    std::unique_ptr<HostElement> element;
+    std::vector<std::unique_ptr<HostElement>> elements;
     Model* model = new Model;
 };
 
