@@ -6,9 +6,13 @@
 #include "INDQ_Tamsel/KINDQ_Tamsel.h"
 #include "Vosk_SDD5P1/KVosk_SDD5P1.h"
 #include "Vosk_SDD5P1/KVosk_SDD5P1_I.h"
+#include "translat/KAplacTransformRegistration.h"
 #include "usercode/KConcreteEleRecord.h"
 
 namespace {
+// The netlist transform first, before any element record.
+KAplacTransformRegistration g_aplacTransform;
+
 KConcreteEleRecord<INDQ_Orlek> g_indqOrlek(2, 5, 3, u"Orlek_Ampvault\\INDQ_Orlek", u"daru@vuvedoz.idu",
                                            u"Inductor Q Model for Orlek LDMOS", u"ZAR", 1, 0x800, 0, 0);
 KConcreteEleRecord<KINDQ_Tamsel> g_indqTamsel(2, 5, 3, u"Orlek_Ampvault\\INDQ_Tamsel", u"daru@vuvedoz.idu",

@@ -56,3 +56,5 @@ consteval GUID MakeGuid(const char (&s)[N]) {
 
 // "{5B0B39C6-DA25-11D1-9C8A-00A0C982B3B6}", for messages and listings.
 ZAR_API std::string GuidToString(const GUID& g);
+
+inline constexpr GUID GUID_NULL{};

@@ -31,6 +31,11 @@ public:
 
     // Destroys the own attachment and takes a clone of source (none for null).
     void SetAttachment(KVarParamAttachment* source);
+    void SetFlags(int flags) { m_flags = flags; }
+    void SetAttributes(int attributes) { m_attributes = attributes; }
+
+    const std::string& Name() const { return m_name; }
+    const KVarData& Value() const { return m_value; }
 
 private:
     std::string m_name;

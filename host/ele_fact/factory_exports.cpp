@@ -1,6 +1,7 @@
 // The factory functions of "ele_fact.dll": for each interface that has
 // named factory records, "ZAR_GetFactory_", "ZAR_AttachRecord_" and
 // "ZAR_RemoveRecord_" followed by the interface name.
+#include "ele_fact/FactoryExports.h"
 #include "ele_fact/FactoryRegistry.h"
 #include "platform/api.h"
 #include "sdk/IKItemTransformer.h"

@@ -62,7 +62,10 @@ HRESULT AliasService::GetAliasInfo(IKElementAlias* element, IKExtractorInfo** in
     const char16_t* name = nullptr;
     if (element->GetElementRecord(&record) != S_OK || !record || FAILED(record->GetName(&name)) || !name)
         return S_FALSE;
-    const auto found = m_infos.find(Utf16ToUtf8(name));
+    const std::string elementName = Utf16ToUtf8(name);
+    auto found = m_infos.find(elementName);
+    if (found == m_infos.end() && m_writtenAsItself && m_writtenAsItself(elementName))
+        found = m_infos.emplace(elementName, HostExtractorInfo(1, elementName)).first;
     if (found == m_infos.end()) return S_FALSE;
     *info = &found->second;
     return S_OK;

@@ -2,6 +2,7 @@
 // The netlist writer's alias service: elements, by element name, that a
 // netlist is to write differently, with the extraction information that
 // says how (kind 1: as itself under another name).
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,11 @@ class AliasService final : public IKAliasService {
 public:
     // Gives the element of that name (as its record names it) the information.
     void SetAlias(const std::string& elementName, int kind, const std::string& name);
+    // Elements without an alias of their own for which writtenAsItself says
+    // so are written as themselves under their own name (kind 1).
+    void SetWrittenAsItself(std::function<bool(const std::string& elementName)> writtenAsItself) {
+        m_writtenAsItself = std::move(writtenAsItself);
+    }
 
     // Looks the element up by its record's name: S_OK with the information,
     // S_FALSE with null when it has none (or no record).
@@ -38,6 +44,7 @@ public:
 
 private:
     std::map<std::string, HostExtractorInfo> m_infos;
+    std::function<bool(const std::string&)> m_writtenAsItself;
 };
 
 }  // namespace zar::host

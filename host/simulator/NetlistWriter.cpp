@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/text.h"
 #include "sdk/IKParameterData.h"
@@ -147,8 +148,31 @@ HRESULT NetlistWriter::BeginElement(const char* name, int count, const int* node
     return S_OK;
 }
 
+bool NetlistWriter::Translating() {
+    return m_element && m_translator && m_translator->Translates(m_element->name);
+}
+
+std::string NetlistWriter::NextInstanceName() {
+    if (m_scopes.empty() || m_scopes.back().id == 0) return "e" + std::to_string(++m_topElements);
+    Scope& scope = m_scopes.back();
+    return 'x' + std::to_string(scope.id) + ".e" + std::to_string(++scope.elements);
+}
+
 void NetlistWriter::FlushElement() {
-    const Element& e = *m_element;
+    Element& e = *m_element;
+    if (Translating()) {
+        WrittenElement written{e.name, NextInstanceName(), std::move(e.nodes), std::move(e.values)};
+        m_element.reset();
+        try {
+            const std::string text = m_translator->Translate(written);
+            std::size_t start = 0;
+            for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+                Line(text.substr(start, end - start));
+        } catch (const std::runtime_error& error) {
+            Fail(error.what(), E_FAIL);
+        }
+        return;
+    }
     const bool aliased = e.aliased && !e.alias.empty();
     Line((aliased ? e.alias : e.name) + Join(e.nodes) + e.parameters + (aliased ? "  ; element " + e.name : ""));
     m_element.reset();
@@ -170,6 +194,12 @@ HRESULT NetlistWriter::AddParameterText(const char* name, const std::string& val
     return S_OK;
 }
 
+HRESULT NetlistWriter::AddParameterValue(const char* name, const std::string& text, HostNetlistParam value) {
+    const HRESULT added = AddParameterText(name, text);
+    if (SUCCEEDED(added) && Translating()) m_element->values.push_back(std::move(value));
+    return added;
+}
+
 HRESULT NetlistWriter::AddRealArrayParameter(const char* name, const double* values, int count) {
     if (count < 0 || (count > 0 && !values)) return Fail("a parameter array is missing", E_INVALIDARG);
     std::string text = "[";
@@ -178,20 +208,29 @@ HRESULT NetlistWriter::AddRealArrayParameter(const char* name, const double* val
         text += Number(values[i]);
     }
     text += ']';
-    return AddParameterText(name, text);
+    return AddParameterValue(name, text, HostNetlistParam::Real(name ? name : "", {values, values + count}));
 }
 
 HRESULT NetlistWriter::AddIntParameter(const char* name, int value) {
-    return AddParameterText(name, std::to_string(value));
+    return AddParameterValue(name, std::to_string(value), HostNetlistParam::Integer(name ? name : "", {value}));
 }
 
-HRESULT NetlistWriter::AddRealParameter(const char* name, double value) { return AddParameterText(name, Number(value)); }
+HRESULT NetlistWriter::AddRealParameter(const char* name, double value) {
+    return AddParameterValue(name, Number(value), HostNetlistParam::Real(name ? name : "", {value}));
+}
 
 HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
     if (!parameter) return Fail("a parameter object is missing", E_POINTER);
     const char16_t* name = nullptr;
     parameter->GetName(&name);
-    return AddParameterText(Utf16ToUtf8(WideView(name)).c_str(), ParameterValueText(parameter));
+    const std::string narrowName = Utf16ToUtf8(WideView(name));
+    if (!Translating()) return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
+    try {
+        return AddParameterValue(narrowName.c_str(), ParameterValueText(parameter),
+                                 HostNetlistParam::FromParameterData(parameter));
+    } catch (const std::runtime_error& error) {
+        return Fail(error.what(), E_INVALIDARG);
+    }
 }
 
 HRESULT NetlistWriter::SetAliasName(const char* name) {

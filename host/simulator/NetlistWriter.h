@@ -14,15 +14,40 @@
 // nodes are its own numbers; a nested scope's terminals take the names of
 // the nodes its SetElementNodes gave, and its other nodes are named
 // xS.N (scope S, node N), so that every internal node is distinct.
+// With a translator, an element written as itself that the translator
+// translates is handed to it instead, and its text stands in the element's
+// place.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sdk/IKNetlistWriter.h"
+#include "simulator/HostNetlistItem.h"
 
 namespace zar::host {
 
 class AliasService;
+
+// An element written as itself, as a translator receives it.
+struct WrittenElement {
+    std::string name;      // the element's name
+    std::string instance;  // a name of the instance, distinct within the netlist
+    std::vector<std::string> nodes;
+    std::vector<HostNetlistParam> params;
+};
+
+class ElementTranslator {
+public:
+    // True for the elements that the translator writes; the writer writes
+    // the others itself.
+    virtual bool Translates(const std::string& elementName) = 0;
+    // The lines (each ending in a line end) that stand for the element;
+    // throws std::runtime_error when it cannot be translated.
+    virtual std::string Translate(const WrittenElement& element) = 0;
+
+protected:
+    ~ElementTranslator() = default;
+};
 
 class NetlistWriter final : public IKNetlistWriter {
 public:
@@ -58,6 +83,9 @@ public:
     // Written as NAME=VALUE in the syntax of zarsim's settings.
     HRESULT AddParameter(IKParameterData* parameter) override;
 
+    // Elements written as themselves go to translator from now on (none: as text).
+    void SetTranslator(ElementTranslator* translator) { m_translator = translator; }
+
     const std::string& Text() const { return m_text; }
     const std::vector<std::string>& Errors() const { return m_errors; }
     // Numbers written that are not finite (inf, nan).
@@ -68,11 +96,13 @@ private:
         int id = 0;  // 0: the top scope
         std::vector<int> terminals;
         std::vector<std::string> terminalNames;
+        int elements = 0;  // written as themselves
     };
     struct Element {
         std::string name;
         std::vector<std::string> nodes;
         std::string parameters;
+        std::vector<HostNetlistParam> values;  // for the translator
         std::string alias;
         bool aliased = false;
     };
@@ -83,12 +113,19 @@ private:
     bool NodeNames(int count, const int* nodes, std::vector<std::string>& names);
     HRESULT WriteTwoNode(const char* kind, int node1, int node2, const std::string& value);
     HRESULT AddParameterText(const char* name, const std::string& value);
+    // The parameter's text, and its value for a translator.
+    HRESULT AddParameterValue(const char* name, const std::string& text, HostNetlistParam value);
+    std::string NextInstanceName();
+    // True while the current element goes to the translator.
+    bool Translating();
     void Line(const std::string& text);
     HRESULT Fail(const std::string& text, HRESULT code);
     void FlushElement();
     std::string Number(double value);
 
     AliasService* m_aliases;
+    ElementTranslator* m_translator = nullptr;
+    int m_topElements = 0;
     std::vector<Scope> m_scopes;
     std::optional<std::vector<std::string>> m_elementNodes;  // from SetElementNodes, for the next scope
     std::optional<Element> m_element;

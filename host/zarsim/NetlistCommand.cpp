@@ -1,31 +1,68 @@
 // zarsim netlist: an element written as an equivalent netlist, as the
-// simulator asks an aggregate to write itself.
+// simulator asks an aggregate to write itself; with --aplac, for the APLAC
+// engine through the item transformer "VIZ_TO_APLAC".
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/com_ptr.h"
-#include "sdk/IKExtract_Model.h"
 #include "sdk/IKElementRecord.h"
+#include "sdk/IKExtract_Model.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/AliasService.h"
+#include "simulator/ItemTranslation.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
+namespace {
+
+// The placed element itself as the netlist's one element: its nodes 1 to n
+// and every parameter, "ID" first.
+void WriteElementItself(const std::string& element, host::PlacedInstance& instance, host::NetlistWriter& writer) {
+    int count = 0;
+    instance.Record()->GetNumbNodes(&count);
+    std::vector<int> nodes(static_cast<std::size_t>(std::max(count, 0)));
+    std::iota(nodes.begin(), nodes.end(), 1);
+    writer.BeginElement(element.c_str(), static_cast<int>(nodes.size()), nodes.data());
+    host::HostParameterList& parameters = instance.Parameters();
+    for (int i = 0; i < parameters.Count(); ++i) {
+        IKParameterData* parameter = nullptr;
+        if (SUCCEEDED(parameters.GetParameter(i, &parameter)) && parameter) writer.AddParameter(parameter);
+    }
+    writer.EndElement();
+}
+
+// The element written by its own model, as an aggregate writes itself.
+void WriteByModel(const std::string& element, host::PlacedInstance& instance, host::NetlistWriter& writer,
+                  int level) {
+    ComPtr<IKExtract_ModelEx> extract;
+    if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx, reinterpret_cast<void**>(extract.Put()))) ||
+        extract->CanExtract() != S_OK)
+        throw std::runtime_error("element '" + element + "' does not write itself as a netlist");
+    if (extract->ExtractModel(&writer, level, nullptr) != S_OK)
+        throw std::runtime_error("the model of '" + element + "' failed to write its netlist");
+}
+
+}  // namespace
 
 int RunNetlist(const CommandLine& line) {
     std::string element;
     std::vector<std::string> settings;
     std::string frequencies = "1G";
     int level = 0;
+    bool aplac = false;
     const auto& args = line.arguments;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--freq" || args[i] == "--level") {
+        if (args[i] == "--aplac") {
+            aplac = true;
+        } else if (args[i] == "--freq" || args[i] == "--level") {
             if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
             const std::string& value = args[++i];
             if (args[i - 1] == "--freq") {
@@ -57,17 +94,24 @@ int RunNetlist(const CommandLine& line) {
         int terminals = 0;
         instance.Record()->GetNumbNodes(&terminals);
         host::ReturnNestedNumbering(instance.Model(), terminals);
-        ComPtr<IKExtract_ModelEx> extract;
-        if (FAILED(instance.Model()->QueryInterface(IID_IKExtract_ModelEx,
-                                                    reinterpret_cast<void**>(extract.Put()))) ||
-            extract->CanExtract() != S_OK)
-            throw std::runtime_error("element '" + element + "' does not write itself as a netlist");
         host::AliasService aliases;
         host::NetlistWriter writer(&aliases);
-        if (extract->ExtractModel(&writer, level, nullptr) != S_OK)
-            throw std::runtime_error("the model of '" + element + "' failed to write its netlist");
+        std::unique_ptr<host::ItemTranslation> translation;
+        if (aplac) {
+            translation = std::make_unique<host::ItemTranslation>("VIZ_TO_APLAC", "APLAC");
+            aliases.SetWrittenAsItself([&](const std::string& name) { return translation->Translates(name); });
+            writer.SetTranslator(translation.get());
+        }
+        if (translation && translation->Translates(element)) {
+            WriteElementItself(element, instance, writer);
+        } else {
+            WriteByModel(element, instance, writer, level);
+        }
+        if (translation)
+            for (const std::string& header : translation->HeaderLines()) std::printf("%s\n", header.c_str());
         std::fputs(writer.Text().c_str(), stdout);
         NoteNotFinite(writer.NotFiniteValues());
+        if (translation && !translation->Errors().empty()) return kExitFailed;
         if (writer.Errors().empty()) return kExitDone;
         std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
                      writer.Errors().size());

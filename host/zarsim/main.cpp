@@ -31,9 +31,10 @@ const Command kCommands[] = {
     {"tree", "tree NAME [P=V ...]     the leaf components of an aggregate as the simulator walks\n"
              "                          them: path, kind, nodes, control branches, DC guesses",
      RunTree},
-    {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4]\n"
+    {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4] [--aplac]\n"
                 "                          the element as an equivalent netlist of its components, with\n"
-                "                          the extractors that Extract_map.txt (beside zarsim) names",
+                "                          the extractors that Extract_map.txt (beside zarsim) names;\n"
+                "                          --aplac: for the APLAC engine, through the plug-ins' transform",
      RunNetlist},
     {"dc", "dc NAME [P=V ...] [--bias T=V,...] [--ibias T=I,...] [--open T,...] [--sweep T=START:STOP:N]\n"
            "    [--step T=START:STOP:N] [--csv FILE] [--plot FILE.svg] [--plot-current T] [--gmin S]\n"

@@ -339,11 +339,12 @@ TEST_F(FrameworkAdditionsTest, DataModelReferencesAndArrayErrors) {
     KParamDef model = Row(IKParamDef::DataModel);
     KParamArray list;
     KParameterData withList(&model, &list, false, false);
+    KParameterData withoutList(&model);
+    // The reference holds the parameters it opened: they outlive it.
     KDataModelReference reference;
     reference.OpenBinnedParameters(&withList);
     reference.SetBinnedCount(2);
     reference.SetBinnedValue(1, 0.5);
-    KParameterData withoutList(&model);
     try {
         reference.OpenBinnedParameters(&withoutList);
         ADD_FAILURE() << "opened";

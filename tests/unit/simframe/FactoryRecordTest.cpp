@@ -14,10 +14,40 @@ namespace {
 
 using zar::test::HostCaptureTest;
 
+// A transformer that does nothing.
+struct StubTransformer : IKItemTransformer {
+    HRESULT GetExtractorInfo(const char*, IKExtractorInfo**) override { return E_NOTIMPL; }
+    HRESULT IsEnabled(void*, void*) override { return E_NOTIMPL; }
+    HRESULT GetName(const char**) override { return E_NOTIMPL; }
+    HRESULT ClearUsage() override { return E_NOTIMPL; }
+    HRESULT TransformItem(IKNetlistItem*, IKNetlistItem**) override { return E_NOTIMPL; }
+    HRESULT FindTransformObject(const char*, IKTransFormObject**) override { return E_NOTIMPL; }
+    HRESULT GetReserved() override { return E_NOTIMPL; }
+    HRESULT RegisterTransformObject(const char*, IKTransFormObject*) override { return E_NOTIMPL; }
+    HRESULT RegisterExtractorInfo(const char*, IKExtractorInfo*) override { return E_NOTIMPL; }
+    HRESULT SetDelegate(IKExtractionControl*) override { return E_NOTIMPL; }
+    HRESULT GetNetlistContext(IKNetlistContext**) override { return E_NOTIMPL; }
+    HRESULT SetNetlistContext(IKNetlistContext*) override { return E_NOTIMPL; }
+    HRESULT ResetGlobalLines() override { return E_NOTIMPL; }
+    HRESULT GetNextGlobalLine(const char**) override { return E_NOTIMPL; }
+    HRESULT AddGlobalLine(const char*, const char*, const char*) override { return E_NOTIMPL; }
+    HRESULT EnableKey(const char*) override { return E_NOTIMPL; }
+    HRESULT MarkElementUsed(const char*) override { return E_NOTIMPL; }
+    HRESULT TransformItemEx(IKNetlistItem*, IKNetlistItem**, IKNetlistItem*, int, ITransformClient*,
+                            const char*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT AddGlobalLineForAll(const char*) override { return E_NOTIMPL; }
+    HRESULT AddRequiredFile(const char*) override { return E_NOTIMPL; }
+    HRESULT GetNextRequiredFile(char*, const char**, bool*, bool) override { return E_NOTIMPL; }
+    HRESULT AddGlobalLineOnce(const char*, const char*, const char*) override { return E_NOTIMPL; }
+};
+
 // A transformer that is its own record, as the netlist code's transformers are.
-class TestTransformer final : public KFactoryRecordBase<IKItemTransformer>, public IKItemTransformer {
+class TestTransformer final : public KFactoryRecordBase<IKItemTransformer>, public StubTransformer {
 public:
     using KFactoryRecordBase::KFactoryRecordBase;
+    using KFactoryRecordBase::GetName;
     HRESULT GetInterface(IKItemTransformer** object) override {
         *object = this;
         return S_OK;

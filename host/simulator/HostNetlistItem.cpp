@@ -1,0 +1,345 @@
+#include "simulator/HostNetlistItem.h"
+
+#include <stdexcept>
+
+#include "platform/text.h"
+#include "sdk/IKParamDef.h"
+#include "sdk/IKParameterData.h"
+#include "simulator/ParameterValueParser.h"
+#include "simulator/ParameterValueText.h"
+
+namespace zar::host {
+
+HostNetlistParam HostNetlistParam::Integer(std::string name, std::vector<int> values) {
+    HostNetlistParam param(std::move(name), 1);
+    param.m_integers = std::move(values);
+    return param;
+}
+
+HostNetlistParam HostNetlistParam::Real(std::string name, std::vector<double> values) {
+    HostNetlistParam param(std::move(name), 2);
+    param.m_reals = std::move(values);
+    return param;
+}
+
+HostNetlistParam HostNetlistParam::Text(std::string name, std::string text) {
+    HostNetlistParam param(std::move(name), 4);
+    param.m_text = std::move(text);
+    return param;
+}
+
+HostNetlistParam HostNetlistParam::Complex(std::string name, std::vector<KComplex> values) {
+    HostNetlistParam param(std::move(name), 8);
+    param.m_complexes = std::move(values);
+    return param;
+}
+
+HostNetlistParam HostNetlistParam::FromParameterData(IKParameterData* parameter) {
+    const char16_t* wideName = nullptr;
+    int type = IKParamDef::Terminator;
+    if (!parameter || FAILED(parameter->GetName(&wideName)) || FAILED(parameter->GetType(&type)))
+        throw std::runtime_error("a parameter cannot be read");
+    std::string name = Utf16ToUtf8(WideView(wideName));
+    if (IsTextType(type)) {
+        const char16_t* text = nullptr;
+        if (FAILED(parameter->GetString(&text))) throw std::runtime_error("parameter " + name + " cannot be read");
+        return Text(std::move(name), Utf16ToUtf8(WideView(text)));
+    }
+    if (type != IKParamDef::Complex && !IsNumericType(type))
+        throw std::runtime_error("parameter " + name + " has no netlist value");
+    int rows = 0;
+    if (FAILED(parameter->GetNumRows(&rows)) || rows < 1)
+        throw std::runtime_error("parameter " + name + " has no value");
+    std::vector<int> integers;
+    std::vector<double> reals;
+    std::vector<KComplex> complexes;
+    for (int row = 0; row < rows; ++row) {
+        const KIndex point{row, 0};
+        HRESULT read = E_FAIL;
+        if (IsIntegerType(type)) {
+            read = parameter->GetInteger(&point, &integers.emplace_back());
+        } else if (type == IKParamDef::Complex) {
+            read = parameter->GetComplex(&point, &complexes.emplace_back());
+        } else {
+            read = parameter->GetReal(&point, &reals.emplace_back());
+        }
+        if (FAILED(read)) throw std::runtime_error("parameter " + name + " cannot be read");
+    }
+    if (IsIntegerType(type)) return Integer(std::move(name), std::move(integers));
+    if (type == IKParamDef::Complex) return Complex(std::move(name), std::move(complexes));
+    return Real(std::move(name), std::move(reals));
+}
+
+template <class T>
+HRESULT HostNetlistParam::Element(const std::vector<T>& values, int index, T* value) const {
+    if (!value) return E_POINTER;
+    if (values.empty()) return E_FAIL;
+    if (values.size() == 1) index = 0;  // a scalar answers every index
+    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) return E_FAIL;
+    *value = values[static_cast<std::size_t>(index)];
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetName(const char** name) {
+    if (!name) return E_POINTER;
+    *name = m_name.c_str();
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetCount(int* count) {
+    if (!count) return E_POINTER;
+    const std::size_t n = m_type == 1 ? m_integers.size() : m_type == 2 ? m_reals.size()
+                                                      : m_type == 8 ? m_complexes.size()
+                                                                    : 1;
+    *count = static_cast<int>(n);
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetInteger(int index, int* value) { return Element(m_integers, index, value); }
+HRESULT HostNetlistParam::GetReal(int index, double* value) { return Element(m_reals, index, value); }
+HRESULT HostNetlistParam::GetComplex(int index, KComplex* value) { return Element(m_complexes, index, value); }
+
+HRESULT HostNetlistParam::GetString(int, const char** text) {
+    if (!text) return E_POINTER;
+    if (m_type != 4) return E_FAIL;
+    *text = m_text.c_str();
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetType(int* type) {
+    if (!type) return E_POINTER;
+    *type = m_type;
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetAttributes(int* attributes) {
+    if (!attributes) return E_POINTER;
+    *attributes = 0x10000;
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetFlags(int* flags) {
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    return S_OK;
+}
+
+HRESULT HostNetlistParam::GetAttachment(KVarParamAttachment** attachment) {
+    if (!attachment) return E_POINTER;
+    *attachment = nullptr;
+    return S_OK;
+}
+
+HostNetlistItem::HostNetlistItem(std::string name, std::string type, const std::vector<std::string>& nodes,
+                                 std::vector<HostNetlistParam> params)
+    : m_name(std::move(name)), m_type(std::move(type)), m_params(std::move(params)) {
+    for (const std::string& node : nodes) {
+        const bool numbered = !node.empty() && node.size() < 10 && node.find_first_not_of("0123456789") == std::string::npos;
+        m_nodes.push_back(numbered ? Node{1, std::stoi(node), ""} : Node{2, -1, node});
+    }
+}
+
+HRESULT HostNetlistItem::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = iid == IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG HostNetlistItem::AddRef() { return ++m_references; }
+
+ULONG HostNetlistItem::Release() {
+    const ULONG left = --m_references;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT HostNetlistItem::GetName(const char** name) {
+    if (!name) return E_POINTER;
+    *name = m_name.c_str();
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetType(const char** type) {
+    if (!type) return E_POINTER;
+    *type = m_type.c_str();
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetFlags(int* flags) {
+    if (!flags) return E_POINTER;
+    *flags = 0;  // no kind flags of its own
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetNodeCount(int* count) {
+    if (!count) return E_POINTER;
+    *count = static_cast<int>(m_nodes.size());
+    return S_OK;
+}
+
+const HostNetlistItem::Node* HostNetlistItem::NodeAt(int node) const {
+    return node >= 0 && static_cast<std::size_t>(node) < m_nodes.size() ? &m_nodes[static_cast<std::size_t>(node)]
+                                                                          : nullptr;
+}
+
+HRESULT HostNetlistItem::GetNodeNumber(int node, int* number) {
+    const Node* record = NodeAt(node);
+    if (!record) return E_INVALIDARG;
+    if (!number) return E_POINTER;
+    *number = record->kind == 1 ? record->number : -1;
+    return record->kind == 1 ? S_OK : S_FALSE;
+}
+
+HRESULT HostNetlistItem::GetNodeName(int node, const char** name) {
+    const Node* record = NodeAt(node);
+    if (!record) return E_INVALIDARG;
+    if (!name) return E_POINTER;
+    *name = record->kind == 2 ? record->name.c_str() : nullptr;
+    return record->kind == 2 ? S_OK : S_FALSE;
+}
+
+HRESULT HostNetlistItem::GetNodeExtra(int node, int selector, int* extra) {
+    if (!NodeAt(node)) return E_INVALIDARG;
+    if (selector != 1) return S_FALSE;
+    if (!extra) return E_POINTER;
+    *extra = 0;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetNodeKind(int node, int* kind) {
+    const Node* record = NodeAt(node);
+    if (!record) return E_INVALIDARG;
+    if (!kind) return E_POINTER;
+    *kind = record->kind;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetParamCount(int* count) {
+    if (!count) return E_POINTER;
+    *count = static_cast<int>(m_params.size());
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetParam(int index, IKNetlistParam** param) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_params.size()) return E_FAIL;
+    if (!param) return E_POINTER;
+    *param = &m_params[static_cast<std::size_t>(index)];
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetSubItemCount(int* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetSubItem(int, IKNetlistItem**) { return E_FAIL; }
+
+HRESULT HostNetlistItem::GetVersion(int* version) {
+    if (!version) return E_POINTER;
+    *version = 1;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetKindFlags(int* flags) {
+    if (!flags) return E_POINTER;
+    *flags = 0;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetIntAttribute1(int* value) {
+    if (!value) return E_POINTER;
+    *value = 0;
+    return S_OK;
+}
+
+HRESULT HostNetlistItem::GetIntAttribute2(int* value) { return GetIntAttribute1(value); }
+
+HRESULT HostNetlistItem::GetSpan(int* first, int* second, int* third) {
+    for (int* out : {first, second, third})
+        if (out) *out = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT HostNetlistItem::GetAttachment(IUnknown** attachment) {
+    if (attachment) *attachment = nullptr;
+    return E_NOTIMPL;
+}
+
+namespace {
+
+// The elements of a parameter's value joined by ";".
+std::string ValueText(IKNetlistParam* param) {
+    int type = 0, count = 0;
+    param->GetType(&type);
+    param->GetCount(&count);
+    if (type == 4) {
+        const char* text = nullptr;
+        return SUCCEEDED(param->GetString(0, &text)) && text ? text : "?";
+    }
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (i) out += ';';
+        if (type == 1) {
+            int value = 0;
+            out += SUCCEEDED(param->GetInteger(i, &value)) ? std::to_string(value) : "?";
+        } else if (type == 2) {
+            double value = 0.0;
+            out += SUCCEEDED(param->GetReal(i, &value)) ? NumberText(value) : "?";
+        } else if (type == 8) {
+            KComplex value;
+            out += SUCCEEDED(param->GetComplex(i, &value)) ? NumberText(value.re) + "," + NumberText(value.im) : "?";
+        } else {
+            out += "?";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string NetlistItemText(IKNetlistItem* item, const std::string& indent) {
+    const char* name = nullptr;
+    const char* type = nullptr;
+    item->GetName(&name);
+    item->GetType(&type);
+    std::string line = indent + (name ? name : "") + " " + (type ? type : "");
+    int count = 0;
+    item->GetNodeCount(&count);
+    for (int i = 0; i < count; ++i) {
+        int kind = 0;
+        item->GetNodeKind(i, &kind);
+        if (kind == 2) {
+            const char* node = nullptr;
+            item->GetNodeName(i, &node);
+            line += " " + std::string(node ? node : "?");
+        } else {
+            int number = -1;
+            item->GetNodeNumber(i, &number);
+            line += " " + std::to_string(number);
+        }
+    }
+    item->GetParamCount(&count);
+    for (int i = 0; i < count; ++i) {
+        IKNetlistParam* param = nullptr;
+        const char* paramName = nullptr;
+        if (FAILED(item->GetParam(i, &param)) || !param) continue;
+        param->GetName(&paramName);
+        line += ' ';
+        if (paramName && *paramName) line += std::string(paramName) + "=";
+        line += ValueText(param);
+    }
+    line += '\n';
+    item->GetSubItemCount(&count);
+    for (int i = 0; i < count; ++i) {
+        IKNetlistItem* sub = nullptr;
+        if (FAILED(item->GetSubItem(i, &sub)) || !sub) continue;
+        line += NetlistItemText(sub, indent + "  ");
+        sub->Release();
+    }
+    return line;
+}
+
+}  // namespace zar::host
