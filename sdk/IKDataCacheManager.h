@@ -30,7 +30,9 @@ struct IKDataCacheManager {
     // the handle is closed the entry replaces any stored under the same name
     // and key.
     virtual int Create(const char16_t* name, const void* key, int keyBytes) = 0;
-    virtual int ReservedSlot2(int /*handle*/) { return -1; }
+    // The byte count of an open handle's entry (written so far, for an entry
+    // being created), or -1 for a handle that is not open.
+    virtual int GetEntrySize(int handle) = 0;
     // 0, or -1 for a handle that is not open.
     virtual int Close(int handle) = 0;
     // The stream of an open handle, or null.

@@ -9,9 +9,11 @@ struct IKElectModInterface : IUnknown {
     virtual HRESULT Error(const char16_t* text, bool fatal) = 0;
     // S_OK when the instance's data changed since the last sweep set-up.
     virtual HRESULT IsDirty() = 0;
-    // Two operations of the simulator's own, each with one argument, that
-    // the models do not call; a host element that stands in for another
-    // passes them on. Elements that serve neither keep these answers.
+    // Two operations of the simulator's own, each with one argument; a host
+    // element that stands in for another passes them on. Elements that serve
+    // neither keep these answers. The first writes a double through its
+    // argument (this host: the simulation temperature in kelvin), which a
+    // model reads as its host value; models do not call the second.
     virtual HRESULT ForwardA(void* /*argument*/) { return E_NOTIMPL; }
     virtual HRESULT ForwardB(void* /*argument*/) { return E_NOTIMPL; }
     // S_OK when the model may keep per-point results across sweep set-ups.
@@ -56,3 +58,24 @@ protected:
     ~IKSimulatorSettings() = default;
 };
 inline constexpr IID IID_IKSimulatorSettings = MakeGuid("0771821B-F207-4588-9541-51FEE9F68D2D");
+
+// Two extensions of the element object, offered by the host; the framework
+// only hands them to the model. The first gives the instance's extra
+// attributes as texts, the second the instance's position in the design.
+struct IKElementExtension : IUnknown {
+    // The text stored under name, or null.
+    virtual HRESULT GetText(const char* name, const char** text) = 0;
+
+protected:
+    ~IKElementExtension() = default;
+};
+inline constexpr IID IID_IKElementExtension = MakeGuid("EE4D04FF-7BED-11D2-9CDA-00A0C982B3B6");
+
+struct IKElementExtension2 : IUnknown {
+    // The hierarchical path of the instance, "top.sub.name".
+    virtual HRESULT GetPath(const char** path) = 0;
+
+protected:
+    ~IKElementExtension2() = default;
+};
+inline constexpr IID IID_IKElementExtension2 = MakeGuid("F87C5F3E-093C-485A-B12F-A7A4C3CBA3BD");

@@ -31,3 +31,38 @@ IKExtractorService* LoadExtractorService() {
                         "ExtractorUtilities", __LINE__, "CF");
     return g_extractorService;
 }
+
+HRESULT CreateExtractor(int kind, IKNetExtractor** extractor) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->CreateExtractor(kind, extractor) : E_FAIL;
+}
+
+HRESULT ExtractorServiceCall1(int a, int b, int c, double d, int e) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->ReservedSlot1(a, b, c, d, e) : E_FAIL;
+}
+
+HRESULT ExtractorServiceCall2(int a, int b, int c, int d, int e, int f) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->ReservedSlot2(a, b, c, d, e, f) : E_FAIL;
+}
+
+HRESULT ExtractorServiceCall3(int a, int b, double c, int d) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->ReservedSlot3(a, b, c, d) : E_FAIL;
+}
+
+HRESULT ExtractorServiceCall4(int a, double b, int c) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->ReservedSlot4(a, b, c) : E_FAIL;
+}
+
+HRESULT ExtractorServiceCall5(int a, int b, int c, int d) {
+    IKExtractorService* service = LoadExtractorService();
+    return service ? service->ReservedSlot5(a, b, c, d) : E_FAIL;
+}
+
+bool GetHostFolder(int kind, char* buffer, int size) {
+    IZarFilesAndFolders* folders = GetIZarFilesAndFolders();
+    return folders && folders->GetFolder(kind, buffer, size) >= 0;
+}

@@ -97,3 +97,23 @@ double KDataConverter::Convert(double x) const {
     default: throw std::runtime_error("KDataConverter::Convert() Invalid scale type!");
     }
 }
+
+void KDataConverter::SetLogPreset(int preset) {
+    struct Preset {
+        ScaleType type;
+        double factor;
+        double offset;
+    };
+    static constexpr Preset kPresets[] = {
+        {Identity, 1.0, 0.0}, {Logarithmic, 0.1, -30.0}, {Logarithmic, 0.1, 0.0}, {Logarithmic, 0.05, 0.0},
+        {Logarithmic, 0.05, -30.0}};
+    if (preset < 0 || preset > 4) return;
+    const Preset& chosen = kPresets[preset];
+    Set(chosen.type, chosen.factor, chosen.offset, 0.0);
+}
+
+int GetLogPreset(int unit, UnitMultiplier mult) {
+    if (unit == 12 || unit == 14) return mult == UMT_dbm ? 1 : 2;
+    if (mult == UMT_dbm) return 4;
+    return mult == UMT_dbw ? 3 : 0;
+}

@@ -20,6 +20,15 @@ struct KDataConverter {
     double factor = 1.0;
     double addend = 0.0;
 
+    KDataConverter() = default;
+    KDataConverter(std::int32_t type, double newOffset, double newFactor, double newAddend)
+        : scaleType(type), offset(newOffset), factor(newFactor), addend(newAddend) {}
+
+    // Presets of logarithmic columns: 0 no conversion, 1 dBm to watts, 2 dBW
+    // to watts, 3 dB to a field quantity, 4 the same 30 dB lower. Other
+    // presets change nothing.
+    void SetLogPreset(int preset);
+
     // Values of type written with mult. dB values (type UT_dB, or a dBm/dBW
     // multiplier) become linear: dBDivisor applies to UT_dB, 20 to voltages and
     // 10 to everything else; offset and addend apply to linear scaling only.
@@ -43,3 +52,8 @@ private:
     // Power of a voltage, or voltage of a power, of any linear multiplier.
     bool SetFromLinear(UnitType type, ScaleType scale, UnitMultiplier mult, double impedance);
 };
+
+// The preset of SetLogPreset for a column with parameter unit code unit
+// written with mult: power codes 12 and 14 take 1 for dBm, else 2; other
+// units 4 for dBm, 3 for dBW, else 0.
+int GetLogPreset(int unit, UnitMultiplier mult);

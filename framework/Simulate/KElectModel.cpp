@@ -36,6 +36,7 @@ const KOpPoint KElectModel::s_OpPoints[1] = {};
 constinit KParamDef KElectModel::s_ParamDefs[1] = {KParamDef::Terminator()};
 
 KElectModel::~KElectModel() {
+    if (m_hostExtension) m_hostExtension->Release();
     m_element = nullptr;
     if (m_settings) m_settings->Release();
 }
@@ -114,6 +115,10 @@ HRESULT KElectModel::InitializeBody(IKSweep* sweep, IKEnumParamData* params, IKE
     if (!sweep) return S_OK;
 
     m_sweep = sweep;
+    if (element != m_element && m_hostExtension) {
+        m_hostExtension->Release();
+        m_hostExtension = nullptr;
+    }
     m_element = element;
     int nFreq = 1;
     sweep->GetNumbFreqs(&nFreq);
@@ -609,9 +614,4 @@ double KElectModel::GetMinValue() {
     return 1e-6;
 }
 
-void KElectModel::SetPassiveNoise(bool passive) {
-    if (passive)
-        m_flags |= kPassiveNoise;
-    else
-        m_flags &= ~kPassiveNoise;
-}
+void KElectModel::SetPassiveNoise(bool passive) { SetFlag(kPassiveNoise, passive); }

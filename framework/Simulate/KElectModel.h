@@ -90,6 +90,45 @@ public:
     double GetRealParam(int i, const KIndex& point);
     int GetIntParam(int i, const KIndex& point);
     int GetListIntParam(int i, IKEnumParamData* list);
+
+    // Values at the first sweep point (0, 0). Parameters the model's
+    // Initialize keeps, or entries of a host parameter list; an unset value
+    // reads as 0 (null for texts and data models). A list entry that cannot
+    // be had throws std::runtime_error; a model whose parameters come from a
+    // model block is refused (reported) by the index getters below.
+    double GetListRealParam(int i, IKEnumParamData* list);
+    KComplex GetListCmplxParam(int i, IKEnumParamData* list);
+    const char16_t* GetListStringParam(int i, IKEnumParamData* list);
+    IKEnumParamData* GetListDataModel(int i, IKEnumParamData* list);
+    double GetRealParam(int i) { return GetRealParam(i, KIndex{0, 0}); }
+    int GetIntParam(int i) { return GetIntParam(i, KIndex{0, 0}); }
+    KComplex GetCmplxParam(int i, const KIndex& point);
+    KComplex GetCmplxParam(int i) { return GetCmplxParam(i, KIndex{0, 0}); }
+    // Element k of a vector parameter at point (r, s) is read at (k, r); the
+    // vector takes the parameter's row count (0 when it tells none).
+    void GetRealParamVector(int i, const KIndex& point, std::vector<double>& out);
+    void GetIntParamVector(int i, const KIndex& point, std::vector<int>& out);
+    void GetCmplxParamVector(int i, const KIndex& point, std::vector<KComplex>& out);
+    // Whether a real, integer or real-vector parameter holds the unset value.
+    bool IsDefaultParam(int i, const KIndex& point);
+    bool IsParamChanged(int i);
+
+    // "PORT_<n>" for a port instance, else "<instance>.<parameter 0 text>"
+    // or "<instance>". The text lives in one buffer shared by every model
+    // and stays valid until the next call.
+    const char* GetDisplayName();
+    // True when the sweep changed since the models last set up.
+    bool TestSweepFlag();
+    // The host element's simulation temperature.
+    double GetHostValue();
+    // The host element's extension interfaces: the first asked once and kept
+    // (borrowed by the caller), the second asked on each call (the caller
+    // releases it); null when the element offers none.
+    IKElementExtension* GetHostExtension();
+    IKElementExtension2* QueryHostExtension();
+    void SetFlag1(bool on) { SetFlag(kFlag1, on); }
+    void SetModelBlock(bool on) { SetFlag(kModelBlock, on); }
+    bool IsModelBlock() const { return (m_flags & kModelBlock) != 0; }
     bool IsConstantOverSweep(IKParameterData* parameter);
 
     // The data-cache key of the model's matrices: "<class> VERSION<n> ", then
@@ -144,6 +183,8 @@ protected:
     static HRESULT HandOut(KCmplxMatrix& matrix, KComplex*** rows, int* size);
 
     static constexpr unsigned kPassiveNoise = 0x1;
+    static constexpr unsigned kFlag1 = 0x2;
+    static constexpr unsigned kModelBlock = 0x4;
 
 private:
     HRESULT InitializeBody(IKSweep* sweep, IKEnumParamData* params, IKElectModInterface* element);
@@ -152,6 +193,15 @@ private:
     std::string CheckVectorLength(IKParameterData* parameter);
     void SendOrFallBack(int kind, const char16_t* text, bool fatal);
     bool QueryHostElementQuietly(REFIID iid, void** out);
+    void SetFlag(unsigned bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    // The list entry, or the runtime error failure when it cannot be had.
+    IKParameterData* ListParamOrThrow(int i, IKEnumParamData* list, const char* failure);
+    // Steps 1-3 of the index getters: range reports, the model-block refusal
+    // (null), the parameter (throws when the model holds none).
+    // With splitRange the two bounds are reported apart.
+    IKParameterData* IndexedParam(int i, bool splitRange, const char* refusal);
+    template <class T, class Read>
+    void ReadVector(int i, const KIndex& point, std::vector<T>& out, const char* refusal, Read read);
     ComPtr<IKTabularData> HostTable();
     template <class Matrix, class Getter>
     void ReadParamTable(int i, Matrix& out, Getter get, const char* failure);
@@ -169,4 +219,5 @@ private:
     int m_modelVersion = 0;
     std::uint32_t m_warnedCodes = 0;
     IKExtractionControl* m_extractionControl = nullptr;
+    IKElementExtension* m_hostExtension = nullptr;  // one reference held
 };

@@ -9,6 +9,12 @@ HRESULT KNoCacheElectModel::GetYMatrix(const KIndex* point, KComplex*** rows, in
     });
 }
 
+int KNoCacheElectModel::GetNumbTerminals() {
+    if (m_y.GetNumbCols() != m_y.GetNumbRows())
+        ReportAssertion("m_yParam.GetNumbCols() == m_yParam.GetNumbRows()", "model2", __LINE__, "CF");
+    return m_y.GetNumbCols();
+}
+
 void KNoCacheBranchModel::ComputeYMatrix(const KIndex& point, KCmplxMatrix& ymtx) {
     if (!KCHECK_TEXT(ymtx.GetNumbRows() == 2, "ymtx.GetNumbRows()==2", "CF", "model2")) return;
     const std::complex<double> b = ComputeBranchY(point);

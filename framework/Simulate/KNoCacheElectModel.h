@@ -11,6 +11,9 @@ public:
 
     HRESULT GetYMatrix(const KIndex* point, KComplex*** rows, int* size) override;
 
+    // The columns of the admittance work matrix (reported when it is not square).
+    int GetNumbTerminals();
+
     // Writes every cell of y for the point.
     virtual void ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the common object received: every assertion report of every plug-in.
+// What the common object received: every assertion report of every plug-in,
+// and every text printed through it; and the project's unit settings.
 #include <string>
 #include <vector>
 
@@ -17,5 +18,12 @@ struct AssertionReport {
 
 ZAR_API std::vector<AssertionReport> RecordedAssertions();
 ZAR_API void ClearRecordedAssertions();
+
+ZAR_API std::vector<std::string> RecordedTexts();
+ZAR_API void ClearRecordedTexts();
+
+// The multiplier the project shows unitType in (UT_ codes 0..16); a negative
+// multiplier unsets it. False for a type outside the codes.
+ZAR_API bool SetProjectUnitMultiplier(int unitType, int multiplier);
 
 }  // namespace zar::host

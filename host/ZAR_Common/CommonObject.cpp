@@ -16,6 +16,23 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<AssertionReport> g_assertions;
+std::vector<std::string> g_texts;
+// Multiplier per unit type (UT_None .. UT_String); -1: the project sets none.
+constexpr int kUnitTypes = 17;
+int g_unitMultipliers[kUnitTypes] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+class UnitSettings final : public IZarUnitSettings {
+public:
+    HRESULT GetMultiplier(int unitType, int* multiplier) override {
+        if (!multiplier) return E_POINTER;
+        if (unitType < 0 || unitType >= kUnitTypes) return E_INVALIDARG;
+        std::lock_guard lock(g_mutex);
+        if (g_unitMultipliers[unitType] < 0) return S_FALSE;
+        *multiplier = g_unitMultipliers[unitType];
+        return S_OK;
+    }
+};
+UnitSettings g_unitSettings;
 
 class CommonObject final : public StaticObject<IZarCommonObject> {
 public:
@@ -38,6 +55,19 @@ public:
         g_assertions.push_back(std::move(report));
         return S_OK;
     }
+
+    HRESULT PrintText(const char* text) override {
+        if (!text) return E_POINTER;
+        std::fprintf(stderr, "[text] %s\n", text);
+        std::lock_guard lock(g_mutex);
+        g_texts.emplace_back(text);
+        return S_OK;
+    }
+
+    // Nothing here can fall out of order.
+    HRESULT GetStatus() override { return S_OK; }
+
+    IZarUnitSettings* GetUnitSettings() override { return &g_unitSettings; }
 };
 
 class UserIO final : public StaticObject<IZarUserIO> {
@@ -63,6 +93,23 @@ std::vector<AssertionReport> RecordedAssertions() {
 void ClearRecordedAssertions() {
     std::lock_guard lock(g_mutex);
     g_assertions.clear();
+}
+
+std::vector<std::string> RecordedTexts() {
+    std::lock_guard lock(g_mutex);
+    return g_texts;
+}
+
+void ClearRecordedTexts() {
+    std::lock_guard lock(g_mutex);
+    g_texts.clear();
+}
+
+bool SetProjectUnitMultiplier(int unitType, int multiplier) {
+    if (unitType < 0 || unitType >= kUnitTypes) return false;
+    std::lock_guard lock(g_mutex);
+    g_unitMultipliers[unitType] = multiplier < 0 ? -1 : multiplier;
+    return true;
 }
 
 }  // namespace zar::host

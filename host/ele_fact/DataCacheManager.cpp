@@ -57,6 +57,9 @@ public:
         return S_OK;
     }
 
+    // Bytes of the entry: stored, or written so far.
+    std::size_t Size() const { return m_stored ? m_stored->size() : m_created->size(); }
+
     // For a created entry whose writes all succeeded: its key and data.
     bool HasEntryToStore() const { return m_created && !m_failed; }
     Key& EntryKey() { return m_key; }
@@ -126,6 +129,15 @@ IKDataCacheStream* DataCacheManager::GetDataStream(int handle) {
     std::lock_guard lock(m_mutex);
     const auto found = m_handles.find(handle);
     return found == m_handles.end() ? nullptr : found->second.get();
+}
+
+int DataCacheManager::GetEntrySize(int handle) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_handles.find(handle);
+    if (found == m_handles.end()) return -1;
+    // Entries stay below 4 GiB; past INT_MAX the count does not fit the answer.
+    const std::size_t size = found->second->Size();
+    return size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? -1 : static_cast<int>(size);
 }
 
 int DataCacheManager::Remove(const char16_t* name, const void* key, int keyBytes) {

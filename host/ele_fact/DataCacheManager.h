@@ -25,6 +25,7 @@ public:
 
     int Open(const char16_t* name, const void* key, int keyBytes) override;
     int Create(const char16_t* name, const void* key, int keyBytes) override;
+    int GetEntrySize(int handle) override;
     int Close(int handle) override;
     IKDataCacheStream* GetDataStream(int handle) override;
     int Remove(const char16_t* name, const void* key, int keyBytes) override;

@@ -86,9 +86,10 @@ int InstanceNodeCount(IKElementRecord* record) {
     record->GetNumbNodes(&nodes);
     if (!(flags & IKElementRecord::PerInstanceNodeCount)) return nodes;
     ComPtr<IKSetupDynamicModel> dynamic;
+    // Built-in elements such as NPORT_F size themselves from their own
+    // parameters and offer no dynamic model: they keep the record's count.
     if (record->QueryInterface(IID_IKSetupDynamicModel, reinterpret_cast<void**>(dynamic.Put())) != S_OK || !dynamic)
-        throw DynamicElementError("element " + NameOf(record) +
-                                  " has a node count per instance but no dynamic model to give it");
+        return nodes;
     NodeCountTaker instance;
     const HRESULT hr = dynamic->SetupDynamicModel(nullptr, &instance);
     if (hr != S_OK || instance.Nodes() < 1)

@@ -26,6 +26,10 @@ HRESULT HostElement::QueryInterface(REFIID iid, void** ppvObject) {
     *ppvObject = nullptr;
     if (iid == IID_IUnknown || iid == IID_IKElectModInterface)
         *ppvObject = static_cast<IKElectModInterface*>(this);
+    else if (iid == IID_IKElementExtension && m_options.extensions)
+        *ppvObject = static_cast<IKElementExtension*>(this);
+    else if (iid == IID_IKElementExtension2 && m_options.extensions)
+        *ppvObject = static_cast<IKElementExtension2*>(this);
     else if (iid == IID_IKElementMessages && m_options.messages)
         *ppvObject = static_cast<IKElementMessages*>(this);
     else if (iid == IID_IKElementAttributes && m_options.attributes)
@@ -35,6 +39,28 @@ HRESULT HostElement::QueryInterface(REFIID iid, void** ppvObject) {
     else if (iid == IID_IKTabularData && m_table)
         return m_table->QueryInterface(iid, ppvObject);
     return *ppvObject ? S_OK : E_NOINTERFACE;
+}
+
+HRESULT HostElement::ForwardA(void* argument) {
+    if (!argument) return E_POINTER;
+    *static_cast<double*>(argument) = m_options.temperature;
+    return S_OK;
+}
+
+HRESULT HostElement::GetText(const char* name, const char** text) {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    const auto found = name ? m_options.texts.find(name) : m_options.texts.end();
+    if (found == m_options.texts.end()) return S_FALSE;
+    *text = found->second.c_str();
+    return S_OK;
+}
+
+HRESULT HostElement::GetPath(const char** path) {
+    if (!path) return E_POINTER;
+    m_path = Utf16ToUtf8(m_name);
+    *path = m_path.c_str();
+    return S_OK;
 }
 
 HRESULT HostElement::GetName(const char16_t** name) {

@@ -3,6 +3,7 @@
 // messages its model sends (recorded and printed), and the optional
 // interfaces a model asks for. Each optional interface can be left out, so
 // that tests reach a model's fallback paths.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct HostElementOptions {
     bool messages = true;    // IKElementMessages
     bool attributes = true;  // IKElementAttributes ("ModVersion", "AliasFlags")
     bool settings = true;    // IKSimulatorSettings
+    bool extensions = true;  // IKElementExtension, IKElementExtension2
+    std::map<std::string, std::string> texts;  // IKElementExtension
     int modVersion = 1;
     int aliasFlags = 0;
     double temperature = 300.15;  // kelvin
@@ -36,6 +39,8 @@ struct HostElementOptions {
 };
 
 class HostElement final : public IKElectModInterface,
+                          public IKElementExtension,
+                          public IKElementExtension2,
                           public IKElementMessages,
                           public IKElementAttributes,
                           public IKSimulatorSettings {
@@ -51,6 +56,14 @@ public:
     HRESULT Error(const char16_t* text, bool fatal) override;
     HRESULT IsDirty() override { return m_options.dirty ? S_OK : S_FALSE; }
     HRESULT ShouldCache() override { return m_options.shouldCache ? S_OK : S_FALSE; }
+    // The first of the simulator's own one-argument operations: the
+    // simulation temperature (kelvin) into the double argument points to.
+    HRESULT ForwardA(void* argument) override;
+
+    // IKElementExtension: the texts of HostElementOptions::texts.
+    HRESULT GetText(const char* name, const char** text) override;
+    // IKElementExtension2: the instance's name is its whole path here.
+    HRESULT GetPath(const char** path) override;
 
     HRESULT Send(int kind, unsigned code, const char16_t* text) override;
     HRESULT GetInteger(const char* name, int* value) override;
@@ -74,6 +87,7 @@ private:
     void Record(ElementMessage message);
 
     std::u16string m_name;
+    std::string m_path;
     HostElementOptions m_options;
     std::vector<ElementMessage> m_messages;
     ComPtr<IKTabularData> m_table;

@@ -68,6 +68,7 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
         throw InstanceError("the model of '" + instanceName + "' did not initialise" +
                             (why.empty() ? std::string() : ": " + why));
     }
+    m_sweep->MarkSetUp();
 }
 
 PlacedInstance::~PlacedInstance() {

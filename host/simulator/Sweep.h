@@ -22,11 +22,15 @@ public:
     ULONG Release() override { return StaticRelease(); }
     HRESULT GetNumbFreqs(int* count) override;
     HRESULT GetFrequency(const KIndex* point, double* frequency) override;
+    // 0 from construction until MarkSetUp: the models have not seen these points yet.
+    int IsUnchanged() override { return m_setUp ? 1 : 0; }
+    void MarkSetUp() { m_setUp = true; }
 
     const std::vector<double>& Frequencies() const { return m_frequencies; }
 
 private:
     std::vector<double> m_frequencies;
+    bool m_setUp = false;
 };
 
 }  // namespace zar::host

@@ -1,15 +1,19 @@
 #include "simulator/TabularData.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/text.h"
+#include "sdk/IKDataBlockItems.h"
 
 namespace zar::host {
 
 namespace {
 
-class TabularData final : public IKTabularData {
+// The table is also a data block: each row an entry whose values are named
+// by the columns' keywords (the first column of a keyword answers).
+class TabularData final : public IKTabularData, public IKDataBlockItemList {
 public:
     explicit TabularData(TableContents contents) : m_contents(std::move(contents)) {
         for (const TableColumn& column : m_contents.columns)
@@ -21,6 +25,11 @@ public:
         if (!ppv) return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IKTabularData) {
             *ppv = static_cast<IKTabularData*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (iid == IID_IKDataBlockItemList) {
+            *ppv = static_cast<IKDataBlockItemList*>(this);
             AddRef();
             return S_OK;
         }
@@ -64,6 +73,20 @@ public:
         return S_OK;
     }
 
+    HRESULT GetCount(int* count) override { return GetNumberRows(count); }
+    HRESULT GetItem(int index, IKDataBlockItem** item) override;
+
+    // The value of row under the column keyword name; false when no column has it.
+    bool NamedValue(int row, const char* name, double& value) const {
+        if (!name) return false;
+        for (std::size_t col = 0; col < m_contents.columns.size(); ++col)
+            if (m_contents.columns[col].keyword == name) {
+                value = m_contents.values[static_cast<std::size_t>(row) * m_headers.size() + col];
+                return true;
+            }
+        return false;
+    }
+
 private:
     struct Header {
         std::u16string keyword;
@@ -78,6 +101,57 @@ private:
     TableContents m_contents;
     std::vector<Header> m_headers;
 };
+
+// One row of a table, holding the table.
+class TableRow final : public IKDataBlockItem {
+public:
+    TableRow(TabularData* table, int row) : m_table(table), m_row(row) { m_table->AddRef(); }
+
+    HRESULT QueryInterface(REFIID iid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = iid == IID_IUnknown || iid == IID_IKDataBlockItem ? static_cast<IKDataBlockItem*>(this) : nullptr;
+        if (!*ppv) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++m_refCount; }
+    ULONG Release() override {
+        const ULONG count = --m_refCount;
+        if (count == 0) delete this;
+        return count;
+    }
+    HRESULT GetNamedReal(const char* name, double* value) override {
+        if (!value) return E_POINTER;
+        return m_table->NamedValue(m_row, name, *value) ? S_OK : E_FAIL;
+    }
+    HRESULT GetNamedText(const char* name, const char** text) override {
+        if (!text) return E_POINTER;
+        double value = 0.0;
+        if (!m_table->NamedValue(m_row, name, value)) return E_FAIL;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.15g", value);
+        m_text = buffer;
+        *text = m_text.c_str();
+        return S_OK;
+    }
+
+private:
+    ~TableRow() { static_cast<IKTabularData*>(m_table)->Release(); }
+
+    TabularData* m_table;
+    int m_row;
+    ULONG m_refCount = 0;
+    std::string m_text;
+};
+
+HRESULT TabularData::GetItem(int index, IKDataBlockItem** item) {
+    if (!item) return E_POINTER;
+    *item = nullptr;
+    if (index < 0 || index >= m_contents.rows) return E_INVALIDARG;
+    *item = new TableRow(this, index);
+    (*item)->AddRef();
+    return S_OK;
+}
 
 }  // namespace
 

@@ -39,7 +39,7 @@ std::vector<std::string> RegisteredNames() {
 }
 
 // The records of the test plug-in.
-constexpr std::size_t kPluginRecords = 21;
+constexpr std::size_t kPluginRecords = 22;
 
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
@@ -61,7 +61,8 @@ TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
                                         "TEST_THROWS", "TEST_NLPOLY", "TEST_NLCURRENT", "TEST_AGG_RC", "TEST_AGG_NET",
                                         "TEST_AGG_GYR", "TEST_AGG_NESTED", "TEST_AGG_MISSING", "TEST_NLAGG_INNER",
                                         "TEST_NLAGG", "_TEST_DIODE_CORE", "TEST_DIODE", "TEST_DIODE_DIV",
-                                        "TEST_DIODE_PAIR", "TEST_DIODE_NEST", "_TEST_HOTRES_CORE", "TEST_HOTRES"}));
+                                        "TEST_DIODE_PAIR", "TEST_DIODE_NEST", "_TEST_HOTRES_CORE", "TEST_HOTRES",
+                                        "TEST_LINE"}));
     EXPECT_TRUE(BoxTexts().empty());
     plugins.UnloadAll();
     EXPECT_TRUE(RegisteredNames().empty());

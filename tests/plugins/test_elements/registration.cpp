@@ -1,6 +1,7 @@
 // The test plug-in's elements, registered in this order while it loads.
 #include "test_elements/TestAggregates.h"
 #include "test_elements/TestDevices.h"
+#include "test_elements/TestLine.h"
 #include "test_elements/TestModels.h"
 #include "usercode/KConcreteEleRecord.h"
 
@@ -47,4 +48,6 @@ KConcreteEleRecord<KTestHotResistorCore> g_hotCore(4, 3, 6, u"user\\lumped\\_TES
                                                    u"Self-heating resistor", u"ZAR", 1, 0x4000, 2, 0);
 KConcreteEleRecord<KTestHotResistor> g_hot(3, 4, 6, u"user\\lumped\\TEST_HOTRES", u"hot@test.syf",
                                            u"Resistor heated through a thermal node", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestLine> g_line(2, 6, 3, u"user\\lumped\\TEST_LINE", u"line@test.syf",
+                                     u"Transmission line written by the line writers", u"ZAR", 2, 0x804, 0, 0);
 }  // namespace
