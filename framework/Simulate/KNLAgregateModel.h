@@ -68,6 +68,11 @@ public:
     int GetNumbOwnBranches() const { return m_nBranches; }
 
 protected:
+    // For a hook that sets the topology up per instance (OnSetupTopology).
+    void SetNumbTerminals(int count) { m_nTerminals = count; }
+    void SetNumbNodes(int count) { m_nNodes = count; }
+    void SetNumbOwnBranches(int count) { m_nBranches = count; }
+
     // The head of the component list, handed to each component's constructor.
     KModelComponent* m_firstComponent = nullptr;
 
