@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Simulate/KConstraintChecker.h"
 #include "models/BranchTopology.h"
 
 namespace {
@@ -55,9 +56,8 @@ void KVADaziz_VA::SetComponentParams(const KIndex& point) {
     for (int row = 1; row <= kLastRow; ++row)
         values[row] = IsIntegerRow(row) ? GetIntParam(row, point) : GetRealParam(row, point);
 
-    const int SWET = static_cast<int>(values[kSWET]);
-    if (SWET < 0) throw std::runtime_error("Parameter violates model constraint SWET>=0");
-    if (static_cast<double>(SWET) > 1.001) throw std::runtime_error("Parameter violates model constraint SWET<=1");
+    // 0 <= SWET <= 1, from the row's own constraint text.
+    KConstraintChecker::Check(KConstraintChecker::ConstraintOf(s_ParamDefs[kSWET]), values[kSWET]);
     if (m_topologySet)
         for (int k = 0; k < kSwitchableBranches; ++k)
             if ((values[kOpenRows[k]] != 0) != m_open[k])

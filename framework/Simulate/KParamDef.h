@@ -42,6 +42,8 @@ public:
     int Type() const { return m_type; }
     int Unit() const { return m_unit; }
     unsigned Flags() const { return m_flags; }
+    const char16_t* DefaultText() const { return m_default; }
+    const char16_t* Description() const { return m_description; }
 
 private:
     const char16_t* m_name;

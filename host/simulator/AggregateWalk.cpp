@@ -14,6 +14,7 @@
 #include "sdk/IKNLAgregateModel.h"
 #include "sdk/IKNLElectModel.h"
 #include "sdk/IKQuerryShell.h"
+#include "sdk/IKReportOpPoint.h"
 
 namespace zar::host {
 namespace {
@@ -162,6 +163,11 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
         flat.leaves.push_back(std::move(leaf));
     }
     return flat;
+}
+
+void SetReportTarget(IKElectModel* aggregate, IKElementRecord* record) {
+    if (ComPtr<IKReportOpPoint> report = Query<IKReportOpPoint>(aggregate, IID_IKReportOpPoint))
+        report->SetOpPointTarget(record, nullptr, 0);
 }
 
 void ReturnNestedNumbering(IKElectModel* model, int terminals) {

@@ -50,6 +50,12 @@ bool IsNonlinearLeaf(const FlatLeaf& leaf);
 // Nothing when model is no aggregate. terminals: the element's node count.
 std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
 
+// As in an operating-point report: the aggregate's record becomes the
+// target that its components pass on to their models, so that a nonlinear
+// leaf names its branches by the aggregate's branch names (through its
+// control branches) where the aggregate has them.
+void SetReportTarget(IKElectModel* aggregate, IKElementRecord* record);
+
 // Returns the nested aggregates of a nonlinear aggregate to their own
 // numbering, in which each declares its terminals 1..n when it writes itself
 // as a netlist (mapping them first where nobody has). Nothing for other models.

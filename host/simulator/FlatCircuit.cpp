@@ -68,7 +68,7 @@ FlatLeaf SelfAsLeaf(PlacedInstance& instance, int terminals) {
 }  // namespace
 
 FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance(instance) {
-    instance.Record()->GetNumbNodes(&m_terminals);
+    m_terminals = instance.NodeCount();
     m_messagesSeen = instance.Element().Messages().size();
     std::vector<FlatLeaf> leaves;
     if (auto flat = FlattenAggregate(instance.Model(), m_terminals); flat && flat->nonlinear) {

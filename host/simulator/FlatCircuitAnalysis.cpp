@@ -223,8 +223,9 @@ private:
         const auto results = evaluator.Evaluate(row, {std::vector<double>(std::size_t(nb), 0.0)}, 1);
         for (std::size_t b = 0; b < results.size(); ++b) {
             const auto& r = results[b];
+            // A current the model does not compute (the undefined mark) is none.
             const double current = r.current.values.empty() ? 0.0 : r.current.values[0];
-            if (!(std::fabs(current) <= 1e-15))
+            if (current != std::numeric_limits<double>::max() && !(std::fabs(current) <= 1e-15))
                 throw AnalysisError(Describe(leaf) + " carries " + std::to_string(current) +
                                     " A at zero bias: zero bias is not its operating point, and ac solves none");
             for (int j = 0; j < nb; ++j) {

@@ -48,6 +48,8 @@ public:
     HRESULT GetState(int* state) override;
 
     const ParameterValue& Value() const { return m_value; }
+    // A value the simulator writes itself (a synthesized switch).
+    void SetValue(ParameterValue value) { m_value = std::move(value); }
 
 private:
     // The number at a sweep point: a single value answers every point.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "sdk/IKElementRecord.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/FlatCircuitAnalysis.h"
 #include "simulator/FrequencyText.h"
@@ -28,8 +27,7 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0) {
     IKElectModel* model = instance.Model();
     // A nonlinear aggregate has no matrices of its own: its components are assembled here.
-    int terminals = 0;
-    instance.Record()->GetNumbNodes(&terminals);
+    const int terminals = instance.NodeCount();
     if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear)
         return RunFlatLinearAnalysis(instance, *flat, terminals, z0);
     const auto& frequencies = instance.GetSweep().Frequencies();

@@ -28,6 +28,17 @@ Interface* Query(IUnknown* object, REFIID iid) {
     return static_cast<Interface*>(out);
 }
 
+// Every branch's name as the report gives it; none unless it names them all.
+std::vector<std::string> ReportedNames(IKReportOpPoint* report, int nBranches) {
+    std::vector<std::string> names;
+    for (int b = 1; report && b <= nBranches; ++b) {
+        const char16_t* name = nullptr;
+        if (report->GetOpPointBranchName(b, &name) != S_OK || !name) return {};
+        names.push_back(Utf16ToUtf8(name));
+    }
+    return names;
+}
+
 // A series read from the simulator's arrays through cell(c, t): the value in
 // column valueColumn (none when 0), the k-th derivative with respect to
 // branch j in column offset + (k - 1) * nb + j.
@@ -78,20 +89,19 @@ NonlinearEvaluator::NonlinearEvaluator(IKElectModel* model, IKElementRecord* rec
     if (m_entry == NonlinearEntry::OneCurrent) m_noise = Query<IKNLElectNoiseModel>(model, IID_IKNLElectNoiseModel);
     if (m_model->GetNumberBranches(&m_nBranches) != S_OK || m_nBranches < 0) m_nBranches = 0;
 
-    // The names the model gives its branches when it reports them under the
-    // record's branch names, one to one.
-    IKReportOpPoint* report = record ? Query<IKReportOpPoint>(model, IID_IKReportOpPoint) : nullptr;
-    std::vector<int> map;
-    for (int b = 1; b <= m_nBranches; ++b) map.push_back(b);
-    if (report) report->SetOpPointTarget(record, map.data(), m_nBranches);
-    for (int b = 1; b <= m_nBranches; ++b) {
-        const char16_t* name = nullptr;
-        if (report && report->GetOpPointBranchName(b, &name) == S_OK && name)
-            m_names.push_back(Utf16ToUtf8(name));
-        else
-            m_names.push_back(std::string(1, 'B').append(std::to_string(b)));
+    // The names the model gives its branches: under the target its component
+    // set when that names them all, else under the record's names, one to one.
+    IKReportOpPoint* report = Query<IKReportOpPoint>(model, IID_IKReportOpPoint);
+    m_names = ReportedNames(report, m_nBranches);
+    if (m_names.empty() && report && record) {
+        std::vector<int> map;
+        for (int b = 1; b <= m_nBranches; ++b) map.push_back(b);
+        report->SetOpPointTarget(record, map.data(), m_nBranches);
+        m_names = ReportedNames(report, m_nBranches);
     }
     if (report) report->Release();
+    if (m_names.empty())
+        for (int b = 1; b <= m_nBranches; ++b) m_names.push_back(std::string(1, 'B').append(std::to_string(b)));
 }
 
 void NonlinearEvaluator::Linearise(int opIndex, const std::vector<double>& voltages, bool charges,

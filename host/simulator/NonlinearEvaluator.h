@@ -69,9 +69,11 @@ struct Linearisation {
 
 class NonlinearEvaluator {
 public:
-    // record names the branches (through the model's operating-point report);
-    // it may be null. Throws EvaluationError when the model has no nonlinear
-    // entry.
+    // The branches are named as the model's operating-point report gives
+    // them: under the target that the model's component set (the branch
+    // names of the aggregate that holds it), else under record's branch
+    // names, one to one; record may be null. Throws EvaluationError when the
+    // model has no nonlinear entry.
     NonlinearEvaluator(IKElectModel* model, IKElementRecord* record);
     ~NonlinearEvaluator();
     NonlinearEvaluator(const NonlinearEvaluator&) = delete;
@@ -79,7 +81,7 @@ public:
 
     NonlinearEntry Entry() const { return m_entry; }
     int BranchCount() const { return m_nBranches; }
-    // The record's branch names, or "B1", "B2", ... where it has none.
+    // The reported branch names, or "B1", "B2", ... where there are none.
     const std::vector<std::string>& BranchNames() const { return m_names; }
 
     // samples[t][b]: the voltage of branch b + 1 at time sample t + 1, one

@@ -1,9 +1,12 @@
 #include "simulator/PlacedInstance.h"
 
+#include <algorithm>
+
 #include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKNLAgregateModel.h"
+#include "simulator/DynamicElement.h"
 
 namespace zar::host {
 
@@ -18,7 +21,14 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
     m_record = ElementRegistry::Instance().Find(Utf8ToUtf16(elementName));
     if (!m_record) throw InstanceError("no element named '" + elementName + "' is registered");
     m_parameters = BuildInstanceParameters(m_record, settings);
+    const int points = std::max<int>(1, static_cast<int>(frequencies.size()));
     m_sweep = std::make_unique<Sweep>(std::move(frequencies));
+    try {
+        SynthesizeSwitches(m_record, *m_parameters, points);
+        m_nodeCount = InstanceNodeCount(m_record);
+    } catch (const DynamicElementError& error) {
+        throw InstanceError(error.what());
+    }
 
     // The element object is named as the instance: the ID row's value.
     std::string instanceName = elementName;
@@ -36,6 +46,15 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
     if (hr == S_FALSE) throw InstanceError("element '" + elementName + "' has no model (a null model)");
     if (hr != S_OK || !created) throw InstanceError("cannot create a model of element '" + elementName + "'");
     m_model = static_cast<IKElectModel*>(created);
+    // An element whose node count is set per instance builds its topology first.
+    unsigned flags = 0;
+    m_record->GetFlags(&flags);
+    IKNLAgregateModelEx3* dynamic = nullptr;
+    if ((flags & IKElementRecord::PerInstanceNodeCount) &&
+        m_model->QueryInterface(IID_IKNLAgregateModelEx3, reinterpret_cast<void**>(&dynamic)) == S_OK && dynamic) {
+        dynamic->SetupTopology(m_nodeCount, m_parameters.get());
+        dynamic->Release();
+    }
     // A nonlinear aggregate sets its nested components up from the values first.
     IKNLAgregateModelEx4* aggregate = nullptr;
     if (m_model->QueryInterface(IID_IKNLAgregateModelEx4, reinterpret_cast<void**>(&aggregate)) == S_OK && aggregate) {

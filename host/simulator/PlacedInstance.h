@@ -1,6 +1,7 @@
 #pragma once
 // One element placed as the simulator places it: its record found by name,
-// its parameter list built from the user's settings, its model created
+// its parameter list built from the user's settings (with the switches its
+// parameter synthesis writes at every sweep point), its model created
 // through the record and initialised with the sweep, the parameter list and
 // the instance's element object.
 #include <memory>
@@ -35,6 +36,9 @@ public:
 
     IKElectModel* Model() const { return m_model; }
     IKElementRecord* Record() const { return m_record; }
+    // The instance's terminals: the record's node count, or for an element
+    // with a per-instance node count what its dynamic model announced.
+    int NodeCount() const { return m_nodeCount; }
     HostElement& Element() { return *m_element; }
     const Sweep& GetSweep() const { return *m_sweep; }
     HostParameterList& Parameters() { return *m_parameters; }
@@ -44,6 +48,7 @@ public:
 
 private:
     IKElementRecord* m_record = nullptr;
+    int m_nodeCount = 0;
     std::unique_ptr<HostParameterList> m_parameters;
     std::unique_ptr<Sweep> m_sweep;
     std::unique_ptr<HostElement> m_element;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "sdk/IKElementRecord.h"
 #include "simulator/CurvePlot.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/OperatingPointReport.h"
@@ -199,8 +198,7 @@ int RunDc(const CommandLine& line) {
     }
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
+        const int terminals = instance.NodeCount();
         std::vector<host::TerminalDrive> drives;
         try {
             drives = MakeDrives(options.bias, terminals);

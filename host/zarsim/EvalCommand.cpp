@@ -180,8 +180,10 @@ void EvaluateAndPrint(const std::string& title, IKElectModel* model, IKElementRe
 
 // A nonlinear aggregate: the samples are its branch voltages; every leaf
 // with a nonlinear entry is evaluated at the voltages of its control
-// branches (a negative control branch turns the voltage's sign).
-void EvaluateAggregate(const host::FlatAggregate& flat, const EvalOptions& options) {
+// branches (a negative control branch turns the voltage's sign) and named
+// by the aggregate's branch names where it has them.
+void EvaluateAggregate(const host::FlatAggregate& flat, host::PlacedInstance& instance, const EvalOptions& options) {
+    host::SetReportTarget(instance.Model(), instance.Record());
     for (std::size_t t = 0; t < options.samples.size(); ++t)
         if (static_cast<int>(options.samples[t].size()) != flat.branches)
             throw host::EvaluationError("time sample " + std::to_string(t + 1) + " has " +
@@ -218,10 +220,8 @@ int RunEval(const CommandLine& line) {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
-        if (const auto flat = host::FlattenAggregate(instance.Model(), terminals); flat && flat->nonlinear)
-            EvaluateAggregate(*flat, options);
+        if (const auto flat = host::FlattenAggregate(instance.Model(), instance.NodeCount()); flat && flat->nonlinear)
+            EvaluateAggregate(*flat, instance, options);
         else
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {

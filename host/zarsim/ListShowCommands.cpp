@@ -1,10 +1,12 @@
 // zarsim list and zarsim show: what the loaded plug-ins registered.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
+#include "simulator/DynamicElement.h"
 #include "simulator/InstanceParameters.h"
 #include "simulator/ParameterValueText.h"
 #include "simulator/RecordInfo.h"
@@ -24,6 +26,16 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
         out += item;
     }
     return out;
+}
+
+// The sweep points the values describe: the longest row of values.
+int SweepPoints(host::HostParameterList& values) {
+    int points = 1;
+    for (int i = 0; i < values.Count(); ++i) {
+        int rows = 0;
+        if (values.At(i)->GetNumRows(&rows) == S_OK) points = std::max(points, rows);
+    }
+    return points;
 }
 
 }  // namespace
@@ -49,18 +61,19 @@ int RunShow(const CommandLine& line) {
         std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
         return kExitFailed;
     }
-    // Settings are checked before anything is shown.
+    // Settings are checked before anything is shown. The values are shown
+    // when settings are given or the element synthesizes switches.
     std::unique_ptr<host::HostParameterList> values;
-    if (line.arguments.size() > 1) {
-        try {
-            std::vector<host::ParameterSetting> settings;
-            for (std::size_t i = 1; i < line.arguments.size(); ++i)
-                settings.push_back(host::SplitSetting(line.arguments[i]));
-            values = host::BuildInstanceParameters(record, settings);
-        } catch (const host::ParameterError& error) {
-            std::fprintf(stderr, "zarsim: %s\n", error.what());
-            return kExitFailed;
-        }
+    try {
+        std::vector<host::ParameterSetting> settings;
+        for (std::size_t i = 1; i < line.arguments.size(); ++i)
+            settings.push_back(host::SplitSetting(line.arguments[i]));
+        values = host::BuildInstanceParameters(record, settings);
+        const bool synthesized = host::SynthesizeSwitches(record, *values, SweepPoints(*values));
+        if (settings.empty() && !synthesized) values.reset();
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        return kExitFailed;
     }
     const RecordInfo info = host::DescribeRecord(record);
     std::printf("name         %s\npath         %s\nsymbol       %s\ndescription  %s\nvendor       %s\n",

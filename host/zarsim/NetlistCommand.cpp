@@ -91,8 +91,7 @@ int RunNetlist(const CommandLine& line) {
     }
     try {
         host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
+        const int terminals = instance.NodeCount();
         host::ReturnNestedNumbering(instance.Model(), terminals);
         host::AliasService aliases;
         host::NetlistWriter writer(&aliases);

@@ -5,7 +5,6 @@
 #include <numbers>
 #include <string>
 
-#include "sdk/IKElementRecord.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/SmallSignalAnalysis.h"
@@ -126,8 +125,7 @@ int RunSp(const CommandLine& line) {
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
                                       frequencies);
-        int terminals = 0;
-        instance.Record()->GetNumbNodes(&terminals);
+        const int terminals = instance.NodeCount();
         std::vector<host::TerminalDrive> drives;
         std::vector<int> grounded;
         try {

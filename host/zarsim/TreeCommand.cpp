@@ -6,7 +6,6 @@
 
 #include "simulator/AggregateWalk.h"
 #include "simulator/PlacedInstance.h"
-#include "simulator/RecordInfo.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
 
@@ -52,7 +51,7 @@ int RunTree(const CommandLine& line) {
                                       host::PlacedInstance::ParseSettings(
                                           {line.arguments.begin() + 1, line.arguments.end()}),
                                       {kFrequency});
-        const int terminals = host::DescribeRecord(instance.Record()).numbNodes;
+        const int terminals = instance.NodeCount();
         const auto flat = host::FlattenAggregate(instance.Model(), terminals);
         if (!flat) {
             std::fprintf(stderr, "zarsim: '%s' is not an aggregate\n", name.c_str());

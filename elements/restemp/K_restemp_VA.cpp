@@ -1,0 +1,3 @@
+#include "restemp/K_restemp_VA.h"
+
+constinit decltype(VaCoreTable(kRestempRows)) K_restemp_VA::s_ParamDefs = VaCoreTable(kRestempRows);

@@ -1,0 +1,3 @@
+#include "sclimr/K_sclimr_VA.h"
+
+constinit decltype(VaCoreTable(kSclimrRows)) K_sclimr_VA::s_ParamDefs = VaCoreTable(kSclimrRows);
