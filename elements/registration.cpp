@@ -3,12 +3,21 @@
 // the elements (a hidden core before the visible element that uses it) does
 // not depend on the linker. The elements join as their models are written.
 #include "CONDT/KINoiseCondModel.h"
+#include "DUVUVAV602/KDUVUVAV602_VA.h"
 #include "GaN_interconnect/KGaN_interconnect_VA.h"
 #include "GaN_interconnect/K_GaN_interconnect_VA.h"
 #include "INDQ_Orlek/INDQ_Orlek.h"
 #include "INDQ_Tamsel/KINDQ_Tamsel.h"
+#include "Orlek_GNW9A_V03/KOrlek_GNW9A_V03.h"
+#include "Orlek_RFHFET303/KOrlek_RFHFET303_VA.h"
+#include "Orlek_TRQ9A/KOrlek_TRQ9A.h"
+#include "Orlek_TRQ9B/KOrlek_TRQ9B_SDD.h"
 #include "VADaziz/KVADaziz_VA.h"
 #include "VADaziz/K_VADaziz_VA.h"
+#include "VEZUVOR010/KVEZUVOR010_VA.h"
+#include "Vosk_SDD5P1/KVosk_SDD5P1.h"
+#include "Vosk_SDD5P1/KVosk_SDD5P1_I.h"
+#include "ldiode/Kldiode_VA.h"
 #include "parcap/Kparcap_VA.h"
 #include "restemp/K_restemp_VA.h"
 #include "restemp/Krestemp_VA.h"
@@ -16,8 +25,6 @@
 #include "sclimr/Ksclimr_VA.h"
 #include "self_heating_ext/K_self_heating_ext_VA.h"
 #include "self_heating_ext/Kself_heating_ext_VA.h"
-#include "Vosk_SDD5P1/KVosk_SDD5P1.h"
-#include "Vosk_SDD5P1/KVosk_SDD5P1_I.h"
 #include "translat/KAplacTransformRegistration.h"
 #include "usercode/KConcreteEleRecord.h"
 
@@ -38,6 +45,16 @@ KConcreteEleRecord<KINDQ_Tamsel> g_indqTamsel(2, 5, 3, u"Orlek_Ampvault\\INDQ_Ta
 constexpr const char16_t* kSymbol = u"daru@vuvedoz.idu";
 constexpr const char16_t* kCoreDescription = u"Describe the element";
 constexpr const char16_t* kVaDescription = u"Verilog-A translation";
+// The symbol of the LDMOS models and of the composite GaN transistor.
+constexpr const char16_t* kLdmosSymbol = u"Orlek_rfldmos_3e2t@Orlek_Ampvault.syf";
+
+// The transistor parameter cards, each on one general transistor model.
+KConcreteEleRecord<KOrlek_TRQ9A> g_TRQ9A(5, 11, 6, u"user\\lumped\\Orlek_TRQ9A", kSymbol, kCoreDescription, u"ZAR", 1,
+                                        0x804, 0, 1);
+KConcreteEleRecord<KOrlek_TRQ9B_SDD> g_TRQ9B(5, 16, 6, u"user\\lumped\\Orlek_TRQ9B", u"Orlek_rfldmos_3e2t",
+                                            kVaDescription, u"ZAR", 2, 0x804, 0, 1);
+KConcreteEleRecord<KOrlek_GNW9A_V03> g_GNW9A(5, 7, 6, u"user\\lumped\\Orlek_GNW9A_V03", kSymbol, kCoreDescription,
+                                            u"ZAR", 1, 0x804, 0, 1);
 
 // The GaN interconnect: the hidden seven-branch core, then the visible
 // element of gyrators around it.
@@ -51,6 +68,14 @@ KConcreteEleRecord<K_VADaziz_VA> g_VADazizCore(18, 131, 6, u"user\\lumped\\_VADa
                                                u"ZAR", 1, 0x4000, 0, 0);
 KConcreteEleRecord<KVADaziz_VA> g_VADaziz(5, 156, 6, u"user\\lumped\\VA:VADaziz", kSymbol, kVaDescription, u"ZAR", 1,
                                           0x20804, 9, 1);
+// The diode that only the APLAC engine evaluates: a shell here.
+KConcreteEleRecord<Kldiode_VA> g_ldiode(3, 17, 6, u"user\\lumped\\VA:ldiode", kSymbol, kVaDescription, u"ZAR", 1,
+                                        0x20804, 0, 1);
+// The composite GaN transistors.
+KConcreteEleRecord<KOrlek_RFHFET303_VA> g_RFHFET303(5, 115, 6, u"user\\lumped\\Orlek_RFHFET303", kLdmosSymbol,
+                                                    kVaDescription, u"ZAR", 2, 0x804, 36, 1);
+KConcreteEleRecord<KOrlek_RFHFET303en_VA> g_RFHFET303en(6, 115, 6, u"user\\lumped\\Orlek_RFHFET303en", kSymbol,
+                                                        kVaDescription, u"ZAR", 2, 0x804, 40, 1);
 KConcreteEleRecord<Kparcap_VA> g_parcap(2, 3, 3, u"user\\lumped\\VA:parcap", kSymbol, kVaDescription, u"ZAR", 1, 0x804,
                                         0, 0);
 KConcreteEleRecord<K_restemp_VA> g_restempCore(4, 7, 6, u"user\\lumped\\_restemp_VA", kSymbol, kCoreDescription,
@@ -69,4 +94,9 @@ KConcreteEleRecord<KVosk_SDD5P1_I> g_sddCore(10, 8, 6, u"user\\lumped\\_Vosk_SDD
                                              u"Describe the element", u"ZAR", 3, 0, 0, 0);
 KConcreteEleRecord<KVosk_SDD5P1> g_sdd(10, 9, 6, u"Orlek_Ampvault\\Vosk_SDD5P1", u"SDD5P@Orlek_Ampvault.syf",
                                        u"Verilog-A translation", u"ZAR", 3, 0x800, 5, 1);
+// The LDMOS transistor models that only the APLAC engine evaluates: shells here.
+KConcreteEleRecord<KVEZUVOR010_VA> g_VEZUVOR010(5, 144, 6, u"user\\lumped\\VEZUVOR010", kLdmosSymbol, kVaDescription,
+                                                u"ZAR", 2, 0x20804, 0, 1);
+KConcreteEleRecord<KDUVUVAV602_VA> g_DUVUVAV602(5, 184, 6, u"user\\lumped\\DUVUVAV602", kLdmosSymbol, kVaDescription,
+                                                u"ZAR", 2, 0x20804, 0, 1);
 }  // namespace

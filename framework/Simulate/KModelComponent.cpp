@@ -301,6 +301,9 @@ HRESULT KModelComponent::QueryInterface(REFIID iid, void** ppvObject) {
         *ppvObject = static_cast<IKModelComponentEx*>(this);
     } else if (iid == IID_IKElementRecord && m_record) {
         *ppvObject = m_record;
+    } else if (iid == IID_IKEnumParamData && m_params) {
+        // The values the component's model reads, for the host's reports.
+        *ppvObject = static_cast<IKEnumParamData*>(m_params.get());
     } else {
         return E_NOINTERFACE;
     }

@@ -111,12 +111,12 @@ void MapNestedOnce(IKNLAgregateModel* aggregate, int terminals) {
     for (Nested& n : unmapped) n.component->MapNodes(n.nodes.data(), &nextNode, &nextBranch);
 }
 
-bool IsShell(IKElectModel* model) {
+}  // namespace
+
+bool IsShellModel(IKElectModel* model) {
     ComPtr<IKQuerryShell> shell = Query<IKQuerryShell>(model, IID_IKQuerryShell);
     return shell && shell->IsShell() == S_OK;
 }
-
-}  // namespace
 
 bool IsNonlinearLeaf(const FlatLeaf& leaf) {
     return leaf.model && !Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp) &&
@@ -130,7 +130,7 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
     const Level top{nonlinear ? nullptr : linear.Get(), nonlinear.Get()};
     FlatAggregate flat;
     flat.nonlinear = static_cast<bool>(nonlinear);
-    flat.shell = IsShell(model);
+    flat.shell = IsShellModel(model);
     flat.highestNode = terminals;
     if (nonlinear) {
         MapNestedOnce(nonlinear.Get(), terminals);
@@ -151,7 +151,7 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
         leaf.record = Query<IKElementRecord>(c, IID_IKElementRecord).Get();
         c->GetModelType(&leaf.modelType);
         leaf.nodes = Nodes(c);
-        leaf.shell = IsShell(leaf.model);
+        leaf.shell = IsShellModel(leaf.model);
         for (int n : leaf.nodes) flat.highestNode = std::max(flat.highestNode, n);
         int branches = 0;
         if (c->GetNumbBranches(&branches) == S_OK && branches > 0) {

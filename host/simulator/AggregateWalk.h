@@ -47,6 +47,9 @@ struct FlatAggregate {
 // (those it assembles by their circuit stamps).
 bool IsNonlinearLeaf(const FlatLeaf& leaf);
 
+// The model answers the shell query with yes: another engine computes it.
+bool IsShellModel(IKElectModel* model);
+
 // Nothing when model is no aggregate. terminals: the element's node count.
 std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
 

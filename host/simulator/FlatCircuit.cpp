@@ -9,7 +9,7 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKNLElectModel.h"
-#include "sdk/IKQuerryShell.h"
+#include "simulator/Shells.h"
 
 namespace zar::host {
 namespace {
@@ -26,13 +26,6 @@ std::map<int, NodePair> BranchPairs(const std::vector<FlatLeaf>& leaves) {
             pairs.emplace(std::abs(c), c > 0 ? NodePair{a, b} : NodePair{b, a});
         }
     return pairs;
-}
-
-bool IsShellModel(IKElectModel* model) {
-    ComPtr<IKQuerryShell> shell;
-    if (!model || model->QueryInterface(IID_IKQuerryShell, reinterpret_cast<void**>(shell.Put())) != S_OK)
-        return false;
-    return shell && shell->IsShell() == S_OK;
 }
 
 // The placed element as the one leaf of its circuit, on its own terminals.
@@ -114,12 +107,7 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
             added.role = LeafRole::Linear;
         }
     }
-    if (shells.empty()) return;
-    std::string list;
-    for (const auto& shell : shells) list += (list.empty() ? "" : ", ") + shell;
-    if (!shellsOpen)
-        throw AnalysisError("the element is or holds shells, whose models another engine computes: " + list +
-                            " (--shells-open leaves them open)");
+    RequireShellsOpen(shells, shellsOpen);
     m_openShells = std::move(shells);
 }
 

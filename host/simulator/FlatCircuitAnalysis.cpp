@@ -98,7 +98,8 @@ public:
         bool noiseComputed = true;
         for (std::size_t k = 0; k < m_flat.leaves.size(); ++k) {
             const FlatLeaf& leaf = m_flat.leaves[k];
-            if (!leaf.model) continue;
+            // Shells left open are not part of the circuit.
+            if (!leaf.model || leaf.shell) continue;
             if (auto stamp = Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp))
                 StampElement(system, noise, leaf, *stamp.Get(), point, m_firstExtra[k]);
             else if (IsNonlinearLeaf(leaf))

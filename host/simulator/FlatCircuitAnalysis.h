@@ -19,6 +19,7 @@
 // - Zero bias is only taken when it is the operating point: every
 //   nonlinear current must vanish there and every DC source be 0; otherwise
 //   the analysis refuses (it solves no operating point).
+// - Shells (left open by the caller) are not part of the circuit.
 // - Nodes that no element touches (a sensor's open reference terminal) are
 //   left out.
 //

@@ -5,6 +5,7 @@
 #include "simulator/AggregateWalk.h"
 #include "simulator/FlatCircuitAnalysis.h"
 #include "simulator/FrequencyText.h"
+#include "simulator/Shells.h"
 
 namespace zar::host {
 namespace {
@@ -24,12 +25,14 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 
 }  // namespace
 
-std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0) {
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen) {
+    RequireShellsOpen(FindShells(instance), shellsOpen);
     IKElectModel* model = instance.Model();
     // A nonlinear aggregate has no matrices of its own: its components are assembled here.
     const int terminals = instance.NodeCount();
     if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear)
         return RunFlatLinearAnalysis(instance, *flat, terminals, z0);
+    // A shell left open answers its zero admittance and noise itself.
     const auto& frequencies = instance.GetSweep().Frequencies();
     std::vector<LinearPoint> points;
     for (int row = 0; row < static_cast<int>(frequencies.size()); ++row) {

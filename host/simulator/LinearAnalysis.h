@@ -23,8 +23,9 @@ struct AnalysisError : std::runtime_error {
 };
 
 // Throws AnalysisError (with the model's messages) when the model fails a
-// request. A nonlinear aggregate is analysed through its flattened
-// components (FlatCircuitAnalysis.h).
-std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0);
+// request, and for an element that is or holds shells unless shellsOpen:
+// then they are open circuits. A nonlinear aggregate is analysed through its
+// flattened components (FlatCircuitAnalysis.h).
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen = false);
 
 }  // namespace zar::host

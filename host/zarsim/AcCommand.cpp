@@ -7,7 +7,9 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/OutputFile.h"
 #include "simulator/ParameterValueParser.h"
+#include "simulator/Shells.h"
 #include "simulator/TouchstoneWriter.h"
+#include "zarsim/BiasOptions.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
 #include "zarsim/ResultFile.h"
@@ -22,6 +24,7 @@ struct AcOptions {
     double z0 = 50.0;
     std::optional<std::string> touchstone;
     std::optional<std::string> csv;
+    bool shellsOpen = false;
 };
 
 // Options take the next argument as their value; the rest are the element and its settings.
@@ -50,6 +53,8 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
                 }
                 options.z0 = *z0;
             }
+        } else if (arg == "--shells-open") {
+            options.shellsOpen = true;
         } else if (arg.rfind("--", 0) == 0) {
             problem = "unknown option '" + arg + "'";
             return false;
@@ -95,7 +100,9 @@ void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
     }
 }
 
-void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points) {
+// A comment line first when shells were left open.
+void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points, const std::string& shells) {
+    if (!shells.empty()) out << "# shells left open: " << shells << '\n';
     const auto n = points.empty() ? 0 : points.front().y.rows();
     out << "frequency";
     for (const char* block : {"Y", "S", "C"})
@@ -134,10 +141,13 @@ int RunAc(const CommandLine& line) {
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
                                       frequencies);
-        const auto points = host::RunLinearAnalysis(instance, options.z0);
+        const std::string shells = options.shellsOpen ? host::JoinShells(host::FindShells(instance)) : "";
+        const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen);
+        WarnOpenShells(shells);
         const int ports = points.empty() ? 0 : static_cast<int>(points.front().y.rows());
         CheckResults(points);
         std::printf("%s: %d port(s), z0 = %g ohm\n", options.element.c_str(), ports, options.z0);
+        if (!shells.empty()) std::printf("shells left open: %s\n", shells.c_str());
         for (const auto& p : points) {
             std::printf("f = %.9e Hz\n", p.frequency);
             PrintMatrix("Y (S)", p.y);
@@ -146,12 +156,14 @@ int RunAc(const CommandLine& line) {
         }
         if (options.touchstone) {
             written = WriteResultFile(*options.touchstone, [&](std::ostream& out) {
-                host::TouchstoneWriter writer(out, ports, options.z0, "zarsim ac " + options.element);
+                host::TouchstoneWriter writer(
+                    out, ports, options.z0,
+                    "zarsim ac " + options.element + (shells.empty() ? "" : "; shells left open: " + shells));
                 for (const auto& p : points) writer.Write(p.frequency, p.s);
             });
         }
         if (options.csv)
-            written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points); }) && written;
+            written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points, shells); }) && written;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

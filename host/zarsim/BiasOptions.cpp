@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "simulator/ParameterValueParser.h"
+#include "simulator/Shells.h"
 
 namespace zar::zarsim {
 namespace {
@@ -112,12 +113,12 @@ TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& t
     return sweep;
 }
 
-void WarnOpenShells(const host::FlatCircuit& circuit) {
-    if (circuit.OpenShells().empty()) return;
-    std::string list;
-    for (const auto& shell : circuit.OpenShells()) list += (list.empty() ? "" : ", ") + shell;
+void WarnOpenShells(const host::FlatCircuit& circuit) { WarnOpenShells(host::JoinShells(circuit.OpenShells())); }
+
+void WarnOpenShells(const std::string& shells) {
+    if (shells.empty()) return;
     std::fprintf(stderr, "zarsim: warning: shells left open (their models are computed by another engine): %s\n",
-                 list.c_str());
+                 shells.c_str());
 }
 
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin) {

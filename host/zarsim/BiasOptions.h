@@ -44,6 +44,7 @@ TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& t
 
 // The warning that names the shells left open; nothing when there are none.
 void WarnOpenShells(const host::FlatCircuit& circuit);
+void WarnOpenShells(const std::string& shells);
 // The note that lists the nodes tied to ground by gmin; nothing when there are none.
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin);
 

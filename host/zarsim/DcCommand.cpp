@@ -8,6 +8,7 @@
 #include "simulator/CurvePlot.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/OperatingPointReport.h"
+#include "simulator/Shells.h"
 #include "zarsim/BiasOptions.h"
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
@@ -117,6 +118,9 @@ void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::Dc
         for (double i : r.solution.terminalCurrents) out << ',' << i;
         out << ',' << r.solution.iterations << '\n';
     }
+    // Last, so that the plot's "skip 1" still skips the header alone.
+    const std::string shells = host::JoinShells(dc.Circuit().OpenShells());
+    if (!shells.empty()) out << "# shells left open: " << shells << '\n';
 }
 
 void Plot(const std::string& csv, const DcCommandOptions& options, const host::DcAnalysis& dc,

@@ -10,6 +10,8 @@
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/PlacedInstance.h"
+#include "simulator/Shells.h"
+#include "zarsim/BiasOptions.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
 
@@ -23,6 +25,7 @@ struct EvalOptions {
     int order = 0;
     std::vector<double> noiseFrequencies;
     bool noise = false;
+    bool shellsOpen = false;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -88,6 +91,8 @@ bool ParseOptions(const CommandLine& line, EvalOptions& options, std::string& pr
             } else {
                 problem = "--order must be 0, 1, 2 or 3, not '" + value + "'";
             }
+        } else if (arg == "--shells-open") {
+            options.shellsOpen = true;
         } else if (arg.rfind("--", 0) == 0) {
             problem = "unknown option '" + arg + "'";
         } else if (options.element.empty()) {
@@ -220,8 +225,14 @@ int RunEval(const CommandLine& line) {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
+        const std::vector<std::string> shells = host::FindShells(instance);
+        host::RequireShellsOpen(shells, options.shellsOpen);
+        WarnOpenShells(host::JoinShells(shells));
+        // Shells left open carry no current: an aggregate's are not evaluated.
         if (const auto flat = host::FlattenAggregate(instance.Model(), instance.NodeCount()); flat && flat->nonlinear)
             EvaluateAggregate(*flat, instance, options);
+        else if (host::IsShellModel(instance.Model()))
+            std::printf("%s: a shell left open: no branch currents or charges\n", options.element.c_str());
         else
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "simulator/ParameterValueParser.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "simulator/TouchstoneWriter.h"
+#include "simulator/Shells.h"
 #include "zarsim/BiasOptions.h"
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
@@ -153,8 +154,7 @@ int RunSp(const CommandLine& line) {
         std::string bias;
         for (int t = 1; t <= terminals; ++t)
             bias += (t > 1 ? "; " : "") + DescribeDrive(t, drives[std::size_t(t - 1)]);
-        std::string shells;
-        for (const auto& s : circuit.OpenShells()) shells += (shells.empty() ? "" : ", ") + s;
+        const std::string shells = host::JoinShells(circuit.OpenShells());
         std::printf("%s at %s\n", options.element.c_str(), bias.c_str());
         if (!shells.empty()) std::printf("shells left open: %s\n", shells.c_str());
         std::printf("operating point: %s, %d iteration(s)\n", solution.method.c_str(), solution.iterations);

@@ -1,10 +1,19 @@
 // zarsim tree: the leaf components of an aggregate element, as the simulator
-// walks them.
+// walks them; with --values, each leaf's parameter values at the first
+// sweep point, as the aggregates above it wrote them.
 #include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <string>
 
+#include "platform/com_ptr.h"
+#include "platform/text.h"
+#include "sdk/IKEnumParamData.h"
+#include "sdk/IKModelComponent.h"
+#include "sdk/IKParamDef.h"
+#include "sdk/IKParameterData.h"
 #include "simulator/AggregateWalk.h"
+#include "simulator/ParameterValueText.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
@@ -40,16 +49,62 @@ const char* Kind(const host::FlatLeaf& leaf) {
     return leaf.modelType == 6 ? "nonlinear" : "linear";
 }
 
+// A value at the first sweep point: numbers as "%.15g", "unset" for the
+// mark of a value nobody wrote.
+std::string ValueText(IKParameterData* p) {
+    const KIndex first{0, 0};
+    int type = -1;
+    p->GetType(&type);
+    if (type == IKParamDef::Integer || type == IKParamDef::Enumeration) {
+        int value = 0;
+        if (p->GetInteger(&first, &value) != S_OK) return "?";
+        return value == INT_MAX ? "unset" : std::to_string(value);
+    }
+    if (type == IKParamDef::Real) {
+        double value = 0.0;
+        if (p->GetReal(&first, &value) != S_OK) return "?";
+        return value == DBL_MAX ? "unset" : host::NumberText(CheckFinite(value));
+    }
+    return host::ParameterValueText(p);
+}
+
+// Every parameter of the leaf's component, one per line.
+void PrintValues(const host::FlatLeaf& leaf) {
+    ComPtr<IKEnumParamData> list;
+    if (!leaf.component ||
+        leaf.component->QueryInterface(IID_IKEnumParamData, reinterpret_cast<void**>(list.Put())) != S_OK) {
+        std::printf("      (no parameter values)\n");
+        return;
+    }
+    int count = 0;
+    list->GetCount(&count);
+    for (int i = 0; i < count; ++i) {
+        IKParameterData* p = nullptr;
+        const char16_t* name = nullptr;
+        if (list->GetParameter(i, &p) != S_OK || !p || p->GetName(&name) != S_OK) continue;
+        std::printf("      %-4d %-24s %s\n", i, Utf16ToUtf8(WideView(name)).c_str(), ValueText(p).c_str());
+    }
+}
+
 }  // namespace
 
 int RunTree(const CommandLine& line) {
-    if (line.arguments.empty()) return Usage("tree takes an element name and optional settings NAME=VALUE");
-    const std::string& name = line.arguments.front();
+    std::vector<std::string> arguments;
+    bool values = false;
+    for (const std::string& argument : line.arguments) {
+        if (argument == "--values")
+            values = true;
+        else if (argument.rfind("--", 0) == 0)
+            return Usage("unknown option '" + argument + "'");
+        else
+            arguments.push_back(argument);
+    }
+    if (arguments.empty()) return Usage("tree takes an element name and optional settings NAME=VALUE");
+    const std::string& name = arguments.front();
     try {
         // Placed at one frequency away from 0 Hz, where inductors of linear aggregates are shorts.
         host::PlacedInstance instance(name,
-                                      host::PlacedInstance::ParseSettings(
-                                          {line.arguments.begin() + 1, line.arguments.end()}),
+                                      host::PlacedInstance::ParseSettings({arguments.begin() + 1, arguments.end()}),
                                       {kFrequency});
         const int terminals = instance.NodeCount();
         const auto flat = host::FlattenAggregate(instance.Model(), terminals);
@@ -71,6 +126,7 @@ int RunTree(const CommandLine& line) {
             std::printf("  %-3zu %-40s %-10s %-16s %-16s %s\n", k + 1, leaf.path.c_str(), Kind(leaf),
                         Join(leaf.nodes, Node).c_str(), Join(leaf.controlBranches, Node).c_str(),
                         Join(leaf.dcGuesses, Guess).c_str());
+            if (values) PrintValues(leaf);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());

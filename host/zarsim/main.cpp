@@ -21,15 +21,19 @@ const Command kCommands[] = {
              "                          with settings, the values its model would read",
      RunShow},
     {"ac", "ac NAME [P=V ...] --freq START:STOP:POINTS [--z0 OHM] [--touchstone FILE] [--csv FILE]\n"
+           "    [--shells-open]\n"
            "                          linear analysis: Y, S and noise correlation per frequency;\n"
            "                          S parameters also as a Touchstone file, everything as CSV",
      RunAc},
     {"eval", "eval NAME [P=V ...] --v V1,V2,...[;V1,V2,...] [--order 0|1|2|3] [--noise FREQS]\n"
+             "    [--shells-open]\n"
              "                          nonlinear evaluation: branch currents, charges and their\n"
              "                          derivatives per time sample; large-signal noise at FREQS",
      RunEval},
-    {"tree", "tree NAME [P=V ...]     the leaf components of an aggregate as the simulator walks\n"
-             "                          them: path, kind, nodes, control branches, DC guesses",
+    {"tree", "tree NAME [P=V ...] [--values]\n"
+             "                          the leaf components of an aggregate as the simulator walks\n"
+             "                          them: path, kind, nodes, control branches, DC guesses; with\n"
+             "                          --values each leaf's parameters at the first sweep point",
      RunTree},
     {"netlist", "netlist NAME [P=V ...] [--freq F|START:STOP:POINTS] [--level 0..4] [--aplac]\n"
                 "                          the element as an equivalent netlist of its components, with\n"
@@ -62,6 +66,8 @@ void PrintHelp(std::FILE* out) {
                "meg is mega: 100meg); with the unit, the prefixes of Hz, kHz, MHz, GHz, THz\n"
                "(any letter case; mHz is refused). A sweep START:STOP:POINTS rises from START\n"
                "to STOP in POINTS equal steps; one point is START:START:1 or START alone.\n\n"
+               "Shells (elements another engine computes, in every packaged device) are\n"
+               "refused by ac, eval, dc and sp unless --shells-open leaves them open circuits.\n\n"
                "Exit codes: 0 done; 1 the element, its model or the analysis failed; 2 the\n"
                "command line cannot be read; 3 done, but values of the results are not\n"
                "finite (flagged on standard error); 4 an output file or standard output\n"
