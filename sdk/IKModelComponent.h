@@ -57,5 +57,15 @@ protected:
     ~IKModelComponentEx() = default;
 };
 
+// The component interface of the device plug-ins' framework build: the
+// multiplier that scales the component's admittance and noise matrices.
+struct IKModelComponentEx2 : IKModelComponentEx {
+    virtual HRESULT GetMultiplier(double* multiplier) = 0;
+
+protected:
+    ~IKModelComponentEx2() = default;
+};
+
 inline constexpr IID IID_IKModelComponent = MakeGuid("74EF2380-EF88-11D1-9CA1-00A0C982B3B6");
 inline constexpr IID IID_IKModelComponentEx = MakeGuid("74EF2381-EF88-11D1-9CA1-00A0C982B3B6");
+inline constexpr IID IID_IKModelComponentEx2 = MakeGuid("498E5D48-8986-4B5D-BE5C-000D2F1B344A");

@@ -7,4 +7,6 @@
 struct KIndex {
     std::int32_t row = 0;
     std::int32_t col = 0;
+
+    friend constexpr bool operator==(const KIndex&, const KIndex&) = default;
 };

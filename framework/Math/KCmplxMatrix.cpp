@@ -1,5 +1,8 @@
 #include "Math/KCmplxMatrix.h"
 
+#include <algorithm>
+
+#include "Math/ComplexMath.h"
 #include "sdk/IKCmplxMath.h"
 #include "simframe/ZarMathObj.h"
 #include "utility/ReportAssertion.h"
@@ -46,4 +49,33 @@ HRESULT KCmplxMatrix::ReduceNoise(const KCmplxMatrix& globalN, KCmplxMatrix& red
     IKCmplxMath* math = GetZarMathObj();
     if (!math) return E_FAIL;
     return math->ReduceNoise(RawTable(), globalN.RawTable(), rCount, reducedN.RawTable(), nResRows);
+}
+
+void KCmplxMatrix::Multiply(const KCmplxMatrix& A, const KCmplxMatrix& B, KCmplxMatrix& result) {
+    KCHECK(A.GetNumbCols() == B.GetNumbRows(), "PF", "cmat_com");
+    KCHECK(result.GetNumbRows() == A.GetNumbRows(), "PF", "cmat_com");
+    KCHECK(result.GetNumbCols() == B.GetNumbCols(), "PF", "cmat_com");
+    const int rows = std::min(A.GetNumbRows(), result.GetNumbRows());
+    const int cols = std::min(B.GetNumbCols(), result.GetNumbCols());
+    const int inner = std::min(A.GetNumbCols(), B.GetNumbRows());
+    if (!A.CellsReachable() || !B.CellsReachable() || !result.CellsReachable()) return;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j) {
+            KComplex sum{};
+            for (int k = 1; k <= inner; ++k) sum += A(i, k) * B(k, j);
+            result(i, j) = sum;
+        }
+}
+
+bool KCmplxMatrix::HostSquareOperation() {
+    if (!KCHECK(rCount==cCount, "CF", "cmat_com") || !CellsReachable()) return false;
+    IKCmplxMath* math = GetZarMathObj();
+    if (!math) return false;
+    IKCmplxMathEx* extended = nullptr;
+    if (SUCCEEDED(math->QueryInterface(IID_IKCmplxMathEx, reinterpret_cast<void**>(&extended))) && extended) {
+        const HRESULT hr = extended->SquareOperation(RawTable(), rCount);
+        extended->Release();
+        return hr == S_OK;
+    }
+    return math->InvertInPlace(RawTable(), rCount) == S_OK;
 }

@@ -27,6 +27,14 @@ public:
     // or when the reduction fails (a singular internal block).
     HRESULT ReducePorts(KCmplxMatrix& result) const;
 
+    // result = A B, over the rows of A, the columns of B and the columns of
+    // A. Sizes that do not fit are reported and the product covers only the
+    // cells all three hold.
+    static void Multiply(const KCmplxMatrix& A, const KCmplxMatrix& B, KCmplxMatrix& result);
+    // Hands this square matrix to the simulator's complex-math object, which
+    // inverts it in place; true when that succeeds.
+    bool HostSquareOperation();
+
     // The same reduction for the n x n noise-correlation matrix globalN of
     // the network whose admittance matrix this is: reducedN (m x m) receives
     // the noise seen at the external nodes, the internal nodes eliminated

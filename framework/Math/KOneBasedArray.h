@@ -198,6 +198,15 @@ protected:
 
     Table RawTable() const { return m_table; }
 
+    // Reports, with the container's own text for each dimension, every size
+    // that differs from the other's.
+    void ReportShapeDifference(const KOneBasedArray& other, const std::array<const char*, Rank>& texts) const {
+        const Extents mine = GetExtents();
+        const Extents theirs = other.GetExtents();
+        for (int d = 0; d < Rank; ++d)
+            if (mine[d] != theirs[d]) ReportAssertion(texts[d], "cmat_com", __LINE__, "PF");
+    }
+
 private:
     void Swap(KOneBasedArray& other) noexcept {
         std::swap(static_cast<KOneBasedExtents<Rank>&>(*this), static_cast<KOneBasedExtents<Rank>&>(other));

@@ -104,3 +104,8 @@ void KAgregateModel::ExtractNetlist(IKNetlistWriter* writer, int level) {
     ExportAggregateNetlist(writer, level, nTerminals, terminals.data(), static_cast<int>(frequencies.size()),
                            frequencies.data(), m_firstComponent, GetExtractionControl());
 }
+
+void KAgregateModel::SetNumbNodes(int nNodes) {
+    m_nNodes = nNodes;
+    m_accumulator.Resize(nNodes, nNodes);
+}

@@ -40,6 +40,8 @@ public:
     HRESULT GetNextComponent(IKModelComponent** component) override;
 
     int GetNumbNodes() const { return m_nNodes; }
+    // A new node count; the summed admittance matrix takes that size.
+    void SetNumbNodes(int nNodes);
 
 protected:
     // The head of the component list, handed to each component's constructor.

@@ -9,6 +9,8 @@
 
 #include "Simulate/KAgParameterData.h"
 #include "platform/text.h"
+#include "Math/NumericFunctions.h"
+#include "simframe/FrameworkProfile.h"
 #include "simframe/HostBinding.h"
 #include "utility/HostMessage.h"
 #include "utility/KPrintfBuffer.h"
@@ -38,11 +40,68 @@ double ClampPart(double value, double limit) {
 
 KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** head, int n1, int n2, int n3, int n4,
                                  int n5, int n6, int n7, int n8, bool parse)
-    : m_params(std::make_unique<KParamArray>()) {
+    : m_ownParams(std::make_unique<KParamArray>()), m_params(m_ownParams.get()) {
     ParseName(reference, parse);
     Link(head);
     if (!FindRecord()) return;
-    const int list[kMaxListNodes] = {n1, n2, n3, n4, n5, n6, n7, n8};
+    PlaceEightNodes({n1, n2, n3, n4, n5, n6, n7, n8});
+}
+
+KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** head, const int* nodes, bool parse)
+    : m_ownParams(std::make_unique<KParamArray>()), m_params(m_ownParams.get()) {
+    ParseName(reference, parse);
+    Link(head);
+    if (!FindRecord()) return;
+    const bool perInstance = IsPerInstanceNodeCount();
+    if (perInstance) ShowComponentError("Invalid constructor for dynamic model '%S'", m_elementName);
+    CreateModel(perInstance);
+    PlaceNodes(nodes);
+}
+
+KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** head, const int* nodes, int count,
+                                 bool parse)
+    : m_ownParams(std::make_unique<KParamArray>()), m_params(m_ownParams.get()) {
+    ParseName(reference, parse);
+    Link(head);
+    if (!FindRecord()) return;
+    const bool perInstance = IsPerInstanceNodeCount();
+    if (perInstance) ResizeNodes(count);
+    CreateModel(perInstance);
+    PlaceNodes(nodes);
+}
+
+KModelComponent::KModelComponent(IKElementRecord* record, KModelComponent** head, int n1, int n2, int n3, int n4,
+                                 int n5, int n6, int n7, int n8, KParamArray* params) {
+    StartFromRecord(record, head, params,
+                    "Unable to create a component in the aggregate model, null element record passed to component");
+    if (!m_record) return;
+    PlaceEightNodes({n1, n2, n3, n4, n5, n6, n7, n8});
+}
+
+KModelComponent::KModelComponent(IKElementRecord* record, KModelComponent** head, const int* nodes,
+                                 KParamArray* params) {
+    StartFromRecord(record, head, params, "Unable to create a component in the aggregate model, null element record");
+    if (!m_record) return;
+    const bool perInstance = IsPerInstanceNodeCount();
+    if (perInstance) {
+        const char16_t* name = nullptr;
+        if (SUCCEEDED(m_record->GetName(&name)) && name) m_elementName = name;
+        ShowComponentError("Invalid constructor for dynamic model '%S'", m_elementName);
+    }
+    CreateModel(perInstance);
+    PlaceNodes(nodes);
+}
+
+void KModelComponent::StartFromRecord(IKElementRecord* record, KModelComponent** head, KParamArray* params,
+                                      const char* noRecord) {
+    if (!params) m_ownParams = std::make_unique<KParamArray>();
+    m_params = params ? params : m_ownParams.get();
+    Link(head);
+    m_record = record;
+    if (!record) ShowHostMessageBox(noRecord, kCaption, kErrorIcon);
+}
+
+void KModelComponent::PlaceEightNodes(const int (&list)[kMaxListNodes]) {
     const bool perInstance = IsPerInstanceNodeCount();
     if (perInstance) {
         int count = 0;
@@ -55,21 +114,14 @@ KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** he
         if (list[k] >= 0) SetNode(k, list[k]);
 }
 
-KModelComponent::KModelComponent(const char16_t* reference, KModelComponent** head, const int* nodes, bool parse)
-    : m_params(std::make_unique<KParamArray>()) {
-    ParseName(reference, parse);
-    Link(head);
-    if (!FindRecord()) return;
-    const bool perInstance = IsPerInstanceNodeCount();
-    if (perInstance) ShowComponentError("Invalid constructor for dynamic model '%S'", m_elementName);
-    CreateModel(perInstance);
+void KModelComponent::PlaceNodes(const int* nodes) {
     for (int k = 0; k < NumbNodes(); ++k) SetNode(k, nodes ? nodes[k] : -1);
 }
 
 KModelComponent::~KModelComponent() {
     if (m_model) m_model->Release();
     m_model = nullptr;
-    if (m_params) m_params->Clear();
+    if (m_ownParams) m_ownParams->Clear();
 }
 
 void KModelComponent::Link(KModelComponent** head) {
@@ -94,7 +146,7 @@ void KModelComponent::ParseName(const char16_t* reference, bool parse) {
 bool KModelComponent::FindRecord() {
     IKElementRecord* record = nullptr;
     if (ZAR_GetEleRecord(m_elementName.c_str(), &record) != S_OK || !record) {
-        ShowComponentError("Unable to locate the component named '%S'", m_elementName);
+        ShowComponentError(ActiveFrameworkProfile().componentNotFoundFormat, m_elementName);
         return false;
     }
     m_record = record;
@@ -120,6 +172,10 @@ void KModelComponent::CreateModel(bool perInstanceNodes) {
         if (FAILED(m_record->GetNumbNodes(&count)) || count < 0) count = 0;
         ResizeNodes(count);
     }
+    AppendParamObjects();
+}
+
+void KModelComponent::AppendParamObjects() {
     int numbParams = 0;
     if (FAILED(m_record->GetNumbParams(&numbParams))) numbParams = 0;
     for (int i = 0; i < numbParams; ++i) {
@@ -175,6 +231,93 @@ void KModelComponent::SetIntParam(int index, const KIndex& point, double value) 
     if (KParameterData* data = m_params->GetAt(index)) data->SetInteger(point, static_cast<int>(std::trunc(value)));
 }
 
+void KModelComponent::SetComplexParam(int index, const KIndex& point, const KComplex& value) {
+    if (KParameterData* data = m_params->GetAt(index)) data->SetComplex(point, value);
+}
+
+template <class Value, class Set>
+void KModelComponent::SetVector(int index, const KIndex& point, const Value* values, int count, const Value& zero,
+                                Set&& set) {
+    KParameterData* data = m_params->GetAt(index);
+    if (!data) return;
+    if (count <= 0 || !values) {
+        data->Resize(1, 1);
+        set(*data, KIndex{0, 0}, zero);
+        return;
+    }
+    if (point.row == 0 && point.col == 0) data->Resize(count, 1);
+    for (int i = 0; i < count; ++i) set(*data, KIndex{i, point.row}, values[i]);
+}
+
+void KModelComponent::SetRealVectorParam(int index, const KIndex& point, const double* values, int count) {
+    SetVector(index, point, values, count, 0.0,
+              [](KParameterData& d, const KIndex& at, double v) { d.SetReal(at, v); });
+}
+
+void KModelComponent::SetIntVectorParam(int index, const KIndex& point, const double* values, int count) {
+    SetVector(index, point, values, count, 0.0, [](KParameterData& d, const KIndex& at, double v) {
+        d.SetInteger(at, static_cast<int>(std::trunc(v)));
+    });
+}
+
+void KModelComponent::SetComplexVectorParam(int index, const KIndex& point, const KComplex* values, int count) {
+    SetVector(index, point, values, count, KComplex{},
+              [](KParameterData& d, const KIndex& at, const KComplex& v) { d.SetComplex(at, v); });
+}
+
+void KModelComponent::SetStringParam(int index, const char16_t* text) {
+    if (KParameterData* data = m_params->GetAt(index)) data->SetString(text);
+}
+
+void KModelComponent::SetDataModelParam(int index, IKParameterData* hostParameter) {
+    KParameterData* data = m_params->GetAt(index);
+    if (!data || !hostParameter) return;
+    IKEnumParamData* list = nullptr;
+    if (hostParameter->GetDataModel(&list) != S_OK)
+        throw std::runtime_error("Aggregate model failed to set data model parameter of component");
+    data->SetDataModel(list);
+}
+
+HRESULT KModelComponent::GetMultiplier(double* multiplier) {
+    if (!multiplier) return E_POINTER;
+    *multiplier = m_multiplier;
+    return S_OK;
+}
+
+// The name is copied: the caller's text may not outlive the component.
+bool KModelComponent::ChangeElement(const char16_t* name) {
+    m_elementName = std::u16string(WideView(name));
+    m_params->Clear();
+    if (m_model) m_model->Release();
+    m_model = nullptr;
+    m_record = nullptr;
+    IKElementRecord* record = nullptr;
+    if (ZAR_GetEleRecord(m_elementName.c_str(), &record) != S_OK || !record) {
+        ShowComponentError("Unable to locate the component named '%S'", m_elementName);
+        return false;
+    }
+    m_record = record;
+    void* created = nullptr;
+    const HRESULT hr = m_record->CreateInstance(nullptr, IID_IKElectModel, &created);
+    m_model = hr == S_OK ? static_cast<IKElectModel*>(created) : nullptr;
+    m_modelFailed = hr != S_OK && hr != S_FALSE;
+    int count = 0;
+    if (FAILED(m_record->GetNumbNodes(&count))) count = -1;
+    if (count != NumbNodes()) {
+        ShowHostMessageBox("The number of nodes in the new model does not match the existing model",
+                           "Error Changing Component in Aggregate Model", kErrorIcon);
+        return false;
+    }
+    AppendParamObjects();
+    return true;
+}
+
+void KModelComponent::AssignNodes(const int* nodes) {
+    const char16_t* name = nullptr;
+    if (m_record && SUCCEEDED(m_record->GetName(&name)) && name) m_elementName = name;
+    PlaceNodes(nodes);
+}
+
 template <class F>
 void KModelComponent::ForEachParam(F&& f) {
     for (int i = 0; i < m_params->Count(); ++i) {
@@ -223,7 +366,7 @@ void KModelComponent::ResetParamsChanged() {
 
 bool KModelComponent::InitModel(IKSweep* sweep, IKElectModInterface* element) {
     if (!m_model) return true;
-    return m_model->Initialize(sweep, m_params.get(), element) == S_OK;
+    return m_model->Initialize(sweep, m_params, element) == S_OK;
 }
 
 KCmplxMatrix& KModelComponent::GetYMatrix(const KIndex& point) {
@@ -233,7 +376,18 @@ KCmplxMatrix& KModelComponent::GetYMatrix(const KIndex& point) {
     if (m_model->GetYMatrix(&point, &rows, &size) != S_OK || size < 0 || (size > 0 && !rows))
         throw std::runtime_error("KEEP_ERROR");
     m_y.Attach(rows, size, size);
-    return m_y;
+    return Scaled(m_y);
+}
+
+// A caching model hands out the matrix it keeps: the multiplier scales a copy.
+KCmplxMatrix& KModelComponent::Scaled(KCmplxMatrix& matrix) {
+    if (ApproxEqual(m_multiplier, 1.0, 0)) return matrix;
+    const KCmplxMatrix model(matrix);
+    const int n = model.GetNumbRows();
+    matrix.Resize(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) matrix(i, j) = {model(i, j).re * m_multiplier, model(i, j).im * m_multiplier};
+    return matrix;
 }
 
 KCmplxMatrix& KModelComponent::GetNoiseMatrix(const KIndex& point) {
@@ -251,6 +405,7 @@ KCmplxMatrix& KModelComponent::GetNoiseMatrix(const KIndex& point) {
         if (m_model->GetNCorMatrix(&point, &rows, &size) != S_OK || size < 0 || (size > 0 && !rows))
             throw std::runtime_error("KEEP_ERROR");
         m_noise.Attach(rows, size, size);
+        Scaled(m_noise);
     } else {
         m_noise.Resize(NumbNodes(), NumbNodes());
         m_noise.Fill(KComplex{});
@@ -297,8 +452,9 @@ void KModelComponent::StampNoise(KCmplxMatrix& accumulator, const KIndex& point)
 HRESULT KModelComponent::QueryInterface(REFIID iid, void** ppvObject) {
     if (!KCHECK_TEXT(ppvObject, "ppvObject", "CF", kUnit)) return E_POINTER;
     *ppvObject = nullptr;
-    if (iid == IID_IKModelComponent || iid == IID_IUnknown || iid == IID_IKModelComponentEx) {
-        *ppvObject = static_cast<IKModelComponentEx*>(this);
+    if (iid == IID_IKModelComponent || iid == IID_IUnknown || iid == IID_IKModelComponentEx ||
+        (iid == IID_IKModelComponentEx2 && ActiveFrameworkProfile().componentMultiplierInterface)) {
+        *ppvObject = static_cast<IKModelComponentEx2*>(this);
     } else if (iid == IID_IKElementRecord && m_record) {
         *ppvObject = m_record;
     } else if (iid == IID_IKEnumParamData && m_params) {
@@ -391,7 +547,7 @@ HRESULT KModelComponent::MapNestedNodes(const int*, const int*, int*, int*) { re
 
 HRESULT KModelComponent::GetParamArray(KParamArray** params) {
     if (!params) return E_POINTER;
-    *params = m_params.get();
+    *params = m_params;
     return S_OK;
 }
 

@@ -27,7 +27,7 @@
 #include "sdk/IKModelComponent.h"
 #include "sdk/IKSweep.h"
 
-class KModelComponent : public IKModelComponentEx {
+class KModelComponent : public IKModelComponentEx2 {
 public:
     static constexpr int kMaxListNodes = 8;
 
@@ -41,6 +41,16 @@ public:
     // element with a per-instance node count cannot be placed this way: the
     // user sees a box and the component gets no nodes.
     KModelComponent(const char16_t* reference, KModelComponent** head, const int* nodes, bool parse);
+    // Array form with a count: an element with a per-instance node count
+    // takes count nodes; any other element its record's count.
+    KModelComponent(const char16_t* reference, KModelComponent** head, const int* nodes, int count, bool parse);
+    // Record forms: the element given by its record (the name is not parsed),
+    // the parameter objects appended to params when given (not owned), else
+    // to an own array. Eight-node form: as above; array form: the record's
+    // node count, refused for an element with a per-instance node count.
+    KModelComponent(IKElementRecord* record, KModelComponent** head, int n1, int n2, int n3, int n4, int n5,
+                    int n6, int n7, int n8, KParamArray* params);
+    KModelComponent(IKElementRecord* record, KModelComponent** head, const int* nodes, KParamArray* params);
     KModelComponent(const KModelComponent&) = delete;
     KModelComponent& operator=(const KModelComponent&) = delete;
     virtual ~KModelComponent();
@@ -64,6 +74,8 @@ public:
     HRESULT SetNodeNumbers(const int* nodes, bool restore) override;
     HRESULT IsNodeMapped(bool* mapped) override;
     HRESULT MapNestedNodes(const int* local, const int* global, int* nextNode, int* nextBranch) override;
+    // IKModelComponentEx2 (answered by the device plug-ins' framework build).
+    HRESULT GetMultiplier(double* multiplier) override;
 
     // The class's own operations.
     virtual HRESULT GetParamArray(KParamArray** params);
@@ -90,6 +102,32 @@ public:
     // toward zero.
     void SetRealParam(int index, const KIndex& point, double value);
     void SetIntParam(int index, const KIndex& point, double value);
+    // The same at the first sweep point.
+    void SetRealParam(int index, double value) { SetRealParam(index, KIndex{0, 0}, value); }
+    void SetIntParam(int index, double value) { SetIntParam(index, KIndex{0, 0}, value); }
+    void SetComplexParam(int index, const KComplex& value) { SetComplexParam(index, KIndex{0, 0}, value); }
+    void SetComplexParam(int index, const KIndex& point, const KComplex& value);
+    // count values down the parameter's rows in the point's column; at the
+    // first point the parameter is resized to count x 1 first; count 0 leaves
+    // a 1 x 1 zero.
+    void SetRealVectorParam(int index, const KIndex& point, const double* values, int count);
+    void SetIntVectorParam(int index, const KIndex& point, const double* values, int count);
+    void SetComplexVectorParam(int index, const KIndex& point, const KComplex* values, int count);
+    void SetStringParam(int index, const char16_t* text);
+    void SetStringParam(int index, const std::u16string& text) { SetStringParam(index, text.c_str()); }
+    // The host parameter's data model, kept by the component's parameter
+    // without ownership. Throws std::runtime_error when the host refuses it.
+    void SetDataModelParam(int index, IKParameterData* hostParameter);
+
+    // The factor of the admittance and noise matrices (1.0 unless set).
+    void SetMultiplier(double multiplier) { m_multiplier = multiplier; }
+    // Replaces the element by the one named (the name copied): false, after
+    // a box, when no record has the name or the new element's node count
+    // differs. The parameter objects are those of the new element; the
+    // node numbers stay.
+    bool ChangeElement(const char16_t* name);
+    // The element name read again from the record, node i set to nodes[i].
+    void AssignNodes(const int* nodes);
     int GetNumbParams() const { return m_params ? m_params->Count() : 0; }
     KParameterData* GetParamData(int index) const;
     // Every parameter sized to the sweep, all values unset.
@@ -132,12 +170,25 @@ protected:
     void SetMapped(bool mapped) { m_mapped = mapped; }
 
 private:
+    // The record form's common part: parameter array, link, record.
+    void StartFromRecord(IKElementRecord* record, KModelComponent** head, KParamArray* params, const char* noRecord);
+    // Node i from nodes[i] for every node the component has.
+    void PlaceNodes(const int* nodes);
+    // Eight node numbers in place; -1 keeps a node unset. An element with a
+    // per-instance node count takes those before the first -1.
+    void PlaceEightNodes(const int (&list)[kMaxListNodes]);
+    template <class Value, class Set>
+    void SetVector(int index, const KIndex& point, const Value* values, int count, const Value& zero, Set&& set);
+    // The model's matrix times the multiplier, in the work matrix's own storage.
+    KCmplxMatrix& Scaled(KCmplxMatrix& matrix);
     void Link(KModelComponent** head);
     void ParseName(const char16_t* reference, bool parse);
     // Finds the record; a box tells the user when there is none.
     bool FindRecord();
     // The model and the parameter objects, and the node count of a fixed-node element.
     void CreateModel(bool perInstanceNodes);
+    // One parameter object per row of the record's table, appended to the array.
+    void AppendParamObjects();
     bool IsPerInstanceNodeCount() const;
     // Reports an index outside 0..nNodes-1.
     bool IsNodeIndex(int node) const;
@@ -152,10 +203,12 @@ private:
     KCmplxMatrix m_y;
     KCmplxMatrix m_noise;
     std::u16string m_elementName;
-    std::unique_ptr<KParamArray> m_params;
+    std::unique_ptr<KParamArray> m_ownParams;
+    KParamArray* m_params = nullptr;  // the own array or the caller's
     IKElectModel* m_model = nullptr;
     IKElementRecord* m_record = nullptr;  // a static object: no reference
     std::vector<int> m_nodes;             // starts empty: no nodes until the element gives them
+    double m_multiplier = 1.0;
     std::vector<int> m_placedNodes;
     bool m_mapped = false;
     bool m_modelFailed = false;  // the record could not create the model

@@ -1,11 +1,13 @@
 #include "Simulate/KNLAgregateModel.h"
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "ComSim/ExportAggregateNetlist.h"
 #include "Simulate/KComponentList.h"
 #include "Simulate/KComponentWalk.h"
+#include "simframe/FrameworkProfile.h"
 #include "utility/ReportAssertion.h"
 
 KNLAgregateModel::KNLAgregateModel(int nTerminals, int nNodes, int nBranches)
@@ -22,7 +24,8 @@ HRESULT KNLAgregateModel::QueryInterface(REFIID iid, void** ppvObject) {
         if (iid == IID_IKElectModel || iid == IID_IUnknown)
             *ppvObject = static_cast<IKElectModel*>(this);
         else if (iid == IID_IKNLAgregateModel || iid == IID_IKNLAgregateModelEx || iid == IID_IKNLAgregateModelEx2 ||
-                 iid == IID_IKNLAgregateModelEx3 || iid == IID_IKNLAgregateModelEx4 || iid == IID_IKNLAgregateModelEx5)
+                 iid == IID_IKNLAgregateModelEx3 || iid == IID_IKNLAgregateModelEx4 ||
+                 (iid == IID_IKNLAgregateModelEx5 && ActiveFrameworkProfile().aggregateFactorInterface))
             *ppvObject = static_cast<IKNLAgregateModelEx5*>(this);
         else if (iid == IID_IKExtract_Model || iid == IID_IKExtract_ModelEx)
             *ppvObject = static_cast<IKExtract_ModelEx*>(this);
@@ -132,4 +135,23 @@ void KNLAgregateModel::ExtractNetlist(IKNetlistWriter* writer, int level) {
     for (int row = 0; row < GetNumbFreqs(); ++row) frequencies.push_back(GetFrequency(KIndex{row, 0}));
     ExportAggregateNetlist(writer, level, m_nTerminals, terminals.data(), static_cast<int>(frequencies.size()),
                            frequencies.data(), m_firstComponent, GetExtractionControl());
+}
+
+void KNLAgregateModel::ReplaceNode(int oldNode, int newNode) {
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) {
+        for (int i = 0; i < c.NumbNodes(); ++i) {
+            int node = -1;
+            if (c.GetNode(i, &node) == S_OK && node == oldNode) c.SetNode(i, newNode);
+        }
+    });
+}
+
+HRESULT KNLAgregateModel::PrintNodes(std::ostream& out) {
+    out << "Top Level Nodes" << std::endl;
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) { c.Print(out); });
+    out << "Flattened Nodes" << std::endl;
+    HRESULT hr = S_OK;
+    for (IKModelComponent* component = nullptr; (hr = GetNextComponentDeep(&component)) == S_OK && component;)
+        if (auto* own = dynamic_cast<KModelComponent*>(component)) own->Print(out);
+    return hr;
 }

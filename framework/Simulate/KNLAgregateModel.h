@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 // The base of the nonlinear aggregates: a sub-circuit of nonlinear and linear
 // components with no equations of its own. The simulator reaches the
 // components, their models, nodes, control branches and DC guesses through
@@ -61,6 +62,12 @@ public:
     // Written as a sub-circuit of its components (ExportAggregateNetlist);
     // only the extended aggregates say they can.
     void ExtractNetlist(IKNetlistWriter* writer, int level) override;
+
+    // Every terminal of every top-level component on oldNode moves to newNode.
+    void ReplaceNode(int oldNode, int newNode);
+    // "Top Level Nodes" and each own component, then "Flattened Nodes" and
+    // each component of the deep walk; answers the walk's last result.
+    HRESULT PrintNodes(std::ostream& out);
 
     int GetNumbTerminals() const { return m_nTerminals; }
     int GetNumbNodes() const { return m_nNodes; }

@@ -149,3 +149,10 @@ HRESULT KNLModelComponent::SetDCGuess(int k, double value) {
         m_initDCGuess[static_cast<std::size_t>(k)] = value;
     return ApplyDCGuess(nullptr);
 }
+
+void KNLModelComponent::SetFirstDCGuess(double value) {
+    const std::vector<double>& init_dc_guess = m_initDCGuess;
+    const bool hasGuesses = KCHECK(init_dc_guess.size() >=1, "CF", kUnit);
+    m_firstDCGuess = value;
+    if (hasGuesses) m_initDCGuess[0] = value;
+}

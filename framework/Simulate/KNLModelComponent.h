@@ -45,6 +45,9 @@ public:
     void SetNodesAndBranches(int count, const int* nodes, const int* branches);
     // Guess k (from 0) of the branches, then ApplyDCGuess's answer.
     HRESULT SetDCGuess(int k, double value);
+    // The first DC guess and guess 0 of the list, not pushed to the model;
+    // a component without guesses reports it and keeps only the first guess.
+    void SetFirstDCGuess(double value);
 
 private:
     void SetBranches(int count, const int* branches);

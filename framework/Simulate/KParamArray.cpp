@@ -1,5 +1,6 @@
 #include "Simulate/KParamArray.h"
 
+#include "platform/message_box.h"
 #include "utility/ReportAssertion.h"
 
 KParamArray::KParamArray(int reserve) : KBinnedParameters(*this) {
@@ -39,3 +40,5 @@ void KParamArray::Clear() {
     for (KParameterData* item : m_items) delete item;
     m_items.clear();
 }
+
+int KParamArray::ShowError(const char* text) { return MessageBoxA(nullptr, text, "Error in KParamArray", MB_ICONERROR); }

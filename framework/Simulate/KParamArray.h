@@ -31,6 +31,8 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     // Deletes every item and empties the list.
     void Clear();
+    // A box "Error in KParamArray" with the text; answers its button.
+    static int ShowError(const char* text);
 
 private:
     std::vector<KParameterData*> m_items;

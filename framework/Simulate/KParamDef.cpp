@@ -59,3 +59,12 @@ HRESULT KParamDef::GetEnumValue(int index, std::int32_t* value) {
     *value = m_enums[index];
     return S_OK;
 }
+
+KParamDef::KParamDef(IKParamDef& other) : KParamDef() {
+    other.GetName(&m_name);
+    other.GetDefault(&m_default);
+    other.GetDescription(&m_description);
+    other.GetUnit(&m_unit);
+    other.GetType(&m_type);
+    other.GetFlags(&m_flags);
+}

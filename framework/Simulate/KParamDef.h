@@ -18,6 +18,12 @@ public:
           m_numbEnums(numbEnums),
           m_enums(enums) {}
 
+    // A real row named "default" with the default text "1".
+    constexpr KParamDef() : KParamDef(u"default", IKParamDef::Real, 15, 0, u"1", u"default") {}
+    // The name, texts, unit, type and flags of another definition (its text
+    // pointers kept), without enumeration.
+    explicit KParamDef(IKParamDef& other);
+
     // The row after the last parameter of a table.
     static constexpr KParamDef Terminator() { return KParamDef(u"", IKParamDef::Terminator, 15, 0, u"", u""); }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Simulate/KParamArray.h"
+#include "Simulate/KParamDef.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "simframe/HostBinding.h"
@@ -25,6 +26,8 @@ constexpr const char* kUnit = "par_data";
 constexpr double kUnsetReal = DBL_MAX;
 constexpr double kUnsetInteger = 2147483647.0;
 constexpr KComplex kUnsetComplex{DBL_MAX, DBL_MAX};
+// A definition flag: the parameter's type may change (ChangeType).
+constexpr unsigned kChangeableType = 0x4000;
 
 // The last error of every parameter object of the module.
 char g_lastError[256] = "";
@@ -132,6 +135,226 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
         }
     }
 }
+
+KParameterData::KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList)
+    : m_ParamDef(definition),
+      m_type(IKParamDef::Terminator),
+      m_OwnsData(owns),
+      m_dataModel(list),
+      m_protectedDataModel(protectList) {
+    if (m_ParamDef) {
+        m_ParamDef->AddRef();
+        if (FAILED(m_ParamDef->GetType(&m_type))) m_type = IKParamDef::Terminator;
+    }
+}
+
+KParameterData::KParameterData() : m_ParamDef(nullptr), m_type(IKParamDef::Terminator), m_OwnsData(false) {}
+
+KParameterData::KParameterData(IKParamDef* definition, int count, const double* values)
+    : KParameterData(definition, static_cast<KVarDimBase*>(nullptr), true) {
+    const bool sz = count > 0;
+    const double* data = values;
+    if (!KCHECK(sz && data, "CF", kUnit)) return;
+    Resize(count, 1);
+    if (KRealParameter* block = RealBlock())
+        for (int i = 0; i < count && i < block->GetRows(); ++i) *block->At(i, 0) = values[i];
+}
+
+// The widened text is always stored in the object's own buffer: a caller's
+// pointer to it would not outlive the constructor.
+KParameterData::KParameterData(IKParamDef* definition, std::string_view text, bool owns)
+    : KParameterData(definition, static_cast<KVarDimBase*>(nullptr), owns) {
+    m_OwnsData = true;
+    StoreText(Utf8ToUtf16(text));
+}
+
+KParameterData::KParameterData(const KParameterData& other)
+    : m_ParamDef(other.m_ParamDef),
+      m_type(other.m_type),
+      m_OwnsData(other.m_OwnsData),
+      m_ownCopy(other.m_ownCopy),
+      m_textCapacity(other.m_textCapacity),
+      m_state(other.m_state) {
+    if (m_ParamDef) m_ParamDef->AddRef();
+    CopyData(other);
+}
+
+KParameterData& KParameterData::operator=(const KParameterData& other) {
+    if (this == &other) return *this;
+    CheckValid("Bad KParameterData Object");
+    if (m_ParamDef) m_ParamDef->Release();
+    m_ParamDef = other.m_ParamDef;
+    if (m_ParamDef) m_ParamDef->AddRef();
+    m_textCapacity = other.m_textCapacity;
+    FreeData();
+    m_uRealData = nullptr;
+    m_text = nullptr;
+    m_dataModel = nullptr;
+    // What this object held is let go; the guard of a protected list goes with it.
+    m_protectedDataModel = false;
+    m_OwnsData = other.m_OwnsData;
+    m_ownCopy = other.m_ownCopy;
+    CopyData(other);
+    return *this;
+}
+
+void KParameterData::CopyData(const KParameterData& other) {
+    CheckValid("Bad KParameterData Object");
+    if (!m_OwnsData) {
+        m_uRealData = other.m_uRealData;
+        m_text = other.m_text;
+        m_dataModel = other.m_dataModel;
+    } else {
+        int type = IKParamDef::Terminator;
+        if (!m_ParamDef || FAILED(m_ParamDef->GetType(&type))) type = IKParamDef::Terminator;
+        if (type == IKParamDef::Complex) {
+            if (const KCmplxParameter* block = other.ComplexBlock()) m_uRealData = new KCmplxParameter(*block);
+        } else if (IsTextType(type)) {
+            if (other.m_text) StoreText(WideView(other.m_text));
+            m_textCapacity = static_cast<std::uint32_t>(WideView(m_text).size());
+        } else if (type == IKParamDef::DataModel) {
+            const auto* data_par_array = dynamic_cast<const KParamArray*>(other.m_dataModel);
+            if (KCHECK(data_par_array, "CF", kUnit)) {
+                auto* copy = new KParamArray(data_par_array->Count());
+                for (int i = 0; i < data_par_array->Count(); ++i)
+                    if (const KParameterData* item = data_par_array->GetAt(i)) copy->Append(new KParameterData(*item));
+                m_dataModel = copy;
+            }
+        } else if (type != IKParamDef::Terminator && type <= IKParamDef::FileName) {
+            if (const KRealParameter* block = other.RealBlock()) m_uRealData = new KRealParameter(*block);
+        }
+    }
+    if (!m_ParamDef || FAILED(m_ParamDef->GetType(&m_type))) m_type = IKParamDef::Terminator;
+}
+
+void KParameterData::SetRealData(const KRealParameter* block) {
+    CheckValid("Bad KParameterData Object");
+    KCHECK(IsRealBlockType(m_type), "CF", kUnit);
+    if (block) {
+        KCHECK(m_OwnsData, "CF", kUnit);
+        if (KRealParameter* own = m_OwnsData ? RealBlock() : nullptr) {
+            *own = *block;
+        } else {
+            if (m_OwnsData) delete m_uRealData;
+            m_uRealData = new KRealParameter(*block);
+            m_OwnsData = true;
+        }
+        return;
+    }
+    if (!IsRealBlockType(m_type)) return;
+    const double unset =
+        m_type == IKParamDef::Integer || m_type == IKParamDef::Enumeration ? kUnsetInteger : kUnsetReal;
+    if (!m_OwnsData) {
+        m_uRealData = nullptr;
+        m_OwnsData = true;
+    }
+    EnsureBlock<double>()->Assign(1, 1, unset);
+}
+
+void KParameterData::SetComplexData(const KCmplxParameter* block) {
+    CheckValid("Bad KParameterData Object");
+    KCHECK(m_type == IKParamDef::Complex, "CF", kUnit);
+    if (block) {
+        KCHECK(m_OwnsData, "CF", kUnit);
+        if (KCmplxParameter* own = m_OwnsData ? ComplexBlock() : nullptr) {
+            *own = *block;
+        } else {
+            if (m_OwnsData) delete m_uRealData;
+            m_uRealData = new KCmplxParameter(*block);
+            m_OwnsData = true;
+        }
+        return;
+    }
+    if (m_type != IKParamDef::Complex) return;
+    if (!m_OwnsData) {
+        m_uRealData = nullptr;
+        m_OwnsData = true;
+    }
+    EnsureBlock<KComplex>()->Assign(1, 1, kUnsetComplex);
+}
+
+void KParameterData::SetComplexFromReal(const KRealParameter& block) {
+    CheckValid("Bad KParameterData Object");
+    KCHECK(m_OwnsData, "CF", kUnit);
+    KCHECK(m_type == IKParamDef::Complex, "CF", kUnit);
+    KCmplxParameter* complex = ComplexBlock();
+    if (!KCHECK(complex, "CF", kUnit)) return;
+    for (int j = 0; j < block.GetColumns() && j < complex->GetColumns(); ++j)
+        for (int i = 0; i < block.GetRows() && i < complex->GetRows(); ++i) *complex->At(i, j) = {*block.At(i, j), 0.0};
+}
+
+void KParameterData::MakeOwnCopy() {
+    CheckValid("Bad KParameterData Object");
+    if (m_OwnsData) {
+        m_ownCopy = true;
+        return;
+    }
+    if (IsRealBlockType(m_type)) {
+        const KRealParameter* shared = RealBlock();
+        m_uRealData = shared ? new KRealParameter(*shared) : new KRealParameter();
+    } else if (m_type == IKParamDef::Complex) {
+        const KCmplxParameter* shared = ComplexBlock();
+        m_uRealData = shared ? new KCmplxParameter(*shared) : new KCmplxParameter();
+    } else if (m_type == IKParamDef::String || m_type == IKParamDef::FileName) {
+        const std::u16string text(WideView(m_text));
+        StoreText(text);
+        m_textCapacity = static_cast<std::uint32_t>(text.size());
+    } else if (m_type == IKParamDef::DataModel) {
+        m_ownCopy = true;
+        return;
+    } else {
+        ReportAssertion("Must be a scalar data type", kUnit, __LINE__, nullptr);
+    }
+    m_OwnsData = true;
+    m_ownCopy = true;
+}
+
+void KParameterData::ChangeType(int type) {
+    CheckValid("Bad KParameterData Object");
+    unsigned flags = 0;
+    if (!m_ParamDef || FAILED(m_ParamDef->GetFlags(&flags)) || !(flags & kChangeableType)) return;
+    int current = IKParamDef::Terminator;
+    m_ParamDef->GetType(&current);
+    if (current == type && m_OwnsData) {
+        m_type = type;
+        return;
+    }
+    if (m_OwnsData) {
+        delete m_uRealData;
+        m_ownText.reset();
+    }
+    m_uRealData = nullptr;
+    m_text = nullptr;
+    if (type == IKParamDef::Real)
+        m_uRealData = new KRealParameter();
+    else if (type == IKParamDef::Complex)
+        m_uRealData = new KCmplxParameter();
+    else if (type != IKParamDef::String)
+        ReportAssertion("Can only be changed to real, complex, or string", kUnit, __LINE__, nullptr);
+    m_OwnsData = true;
+    if (auto* own = dynamic_cast<KParamDef*>(m_ParamDef)) own->SetType(type);
+    m_type = type;
+}
+
+namespace {
+[[noreturn]] void ThrowTypeError() { throw std::runtime_error(KParameterData::GetLastError()); }
+}  // namespace
+
+IKEnumParamData* KParameterData::GetDataModelArray() const {
+    if (m_ParamDef && !CheckParamType(m_ParamDef, IKParamDef::DataModel)) ThrowTypeError();
+    return m_dataModel;
+}
+
+KRealParameter* KParameterData::GetRealBlock() const {
+    if (m_ParamDef && !CheckParamType(m_ParamDef, IKParamDef::Real)) ThrowTypeError();
+    return RealBlock();
+}
+
+KCmplxParameter* KParameterData::GetCmplxBlock() const {
+    if (m_ParamDef && !CheckParamType(m_ParamDef, IKParamDef::Complex)) ThrowTypeError();
+    return ComplexBlock();
+}
+
 
 KParameterData::~KParameterData() {
     FreeData();
@@ -337,13 +560,31 @@ HRESULT KParameterData::SetDataModel(KParamArray* list) {
     if (!KCHECK_TEXT(m_OwnsData, "m_OwnsData", "CF", kUnit)) return E_FAIL;
     if (list != m_dataModel) FreeDataModel();
     m_dataModel = list;
+    // The list taken over is this object's to delete.
+    m_protectedDataModel = false;
     return S_OK;
 }
 
+HRESULT KParameterData::SetDataModel(IKEnumParamData* list) {
+    CheckValid("Bad KParameterData Object");
+    if (!KCHECK(zar_CheckType(m_ParamDef, IKParamDef::DataModel), "CF", kUnit)) return E_FAIL;
+    FreeDataModel();
+    m_dataModel = list;
+    m_OwnsData = false;
+    m_protectedDataModel = false;
+    return S_OK;
+}
+
+// An owned list is a KParamArray; a protected one (a substrate's own
+// parameter array) is never deleted here.
 void KParameterData::FreeDataModel() {
-    if (!m_dataModel) return;
-    m_dataModel->Clear();
-    delete m_dataModel;
+    if (m_dataModel && m_OwnsData && !m_protectedDataModel) {
+        auto* pArray = dynamic_cast<KParamArray*>(m_dataModel);
+        if (KCHECK(pArray, "CF", kUnit)) {
+            pArray->Clear();
+            delete pArray;
+        }
+    }
     m_dataModel = nullptr;
 }
 

@@ -21,8 +21,21 @@ public:
     // block the object creates its own storage; a given block is used as it
     // stands (a caller's block is not freed unless owns is set).
     explicit KParameterData(IKParamDef* definition, KVarDimBase* block = nullptr, bool owns = true);
-    KParameterData(const KParameterData&) = delete;
-    KParameterData& operator=(const KParameterData&) = delete;
+    // A DataModel parameter whose data is list. An owning one deletes a
+    // KParamArray it holds when the data is replaced or the object dies,
+    // unless protectList is set: then the list is never deleted through it.
+    KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList);
+    // No definition, no data.
+    KParameterData();
+    // An owned count x 1 real block holding values; a missing count or
+    // array is reported ("sz && data") and leaves one unset value.
+    KParameterData(IKParamDef* definition, int count, const double* values);
+    // A narrow text stored as UTF-16; an InfoString always owns its text.
+    KParameterData(IKParamDef* definition, std::string_view text, bool owns);
+    // The definition, flags and text capacity of other, then its data as
+    // CopyData gives it.
+    KParameterData(const KParameterData& other);
+    KParameterData& operator=(const KParameterData& other);
 
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
     // Owned by whoever created it; never deleted through Release.
@@ -62,6 +75,34 @@ public:
     // or a parameter of another type, refuses it with an assertion and
     // E_FAIL; the list then stays with the caller.
     HRESULT SetDataModel(KParamArray* list);
+    // A list kept without ownership or reference (the device plug-ins'
+    // build): an owned KParamArray held before is cleared and deleted first,
+    // unless it is protected; the object then owns no data.
+    HRESULT SetDataModel(IKEnumParamData* list);
+    // The values of block (an own copy; a non-owning parameter takes a new
+    // block of its own rather than write into the shared one); without a
+    // block, one unset value.
+    void SetRealData(const KRealParameter* block);
+    void SetComplexData(const KCmplxParameter* block);
+    // The complex data (already sized) takes the real block's values, with
+    // zero imaginary parts, where both hold an element.
+    void SetComplexFromReal(const KRealParameter& block);
+    // A parameter sharing its data takes a copy of its own (a data model
+    // stays shared).
+    void MakeOwnCopy();
+    // Of a definition with flag 0x4000: new empty data of type Real,
+    // Complex or String; the program's own definition takes the type too.
+    void ChangeType(int type);
+    // Shares other's data (non-owning) or copies it (owning; a data model
+    // as a new KParamArray of copies of its parameter objects).
+    void CopyData(const KParameterData& other);
+    // The data under a type check; throws std::runtime_error with the check's text.
+    IKEnumParamData* GetDataModelArray() const;
+    KRealParameter* GetRealBlock() const;
+    KCmplxParameter* GetCmplxBlock() const;
+    bool IsOwnCopy() const { return m_ownCopy; }
+    bool OwnsData() const { return m_OwnsData; }
+
     // rows x columns unset values; the previous contents are not kept.
     // Returns the element count. Throws KAllocationTooLarge for a size the
     // address range cannot hold (the storage is then a single unset value).
@@ -104,11 +145,13 @@ private:
     IKParamDef* m_ParamDef;
     int m_type;
     bool m_OwnsData;
+    bool m_ownCopy = false;
     std::uint32_t m_textCapacity = 0;
     int m_state = 0;
     KVarDimBase* m_uRealData = nullptr;        // real or complex block
     std::unique_ptr<char16_t[]> m_ownText;     // the text buffer the object owns
     const char16_t* m_text = nullptr;          // the own text, or a caller's
-    KParamArray* m_dataModel = nullptr;  // owned
+    IKEnumParamData* m_dataModel = nullptr;  // an owned one is a KParamArray
+    bool m_protectedDataModel = false;       // never deleted through this object
     std::uint32_t m_valid = kValidMark;
 };

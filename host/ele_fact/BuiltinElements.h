@@ -10,6 +10,38 @@
 //   IND    (a, b)        1 L henry (1e-9); 0 is an ideal short.
 //   SRL    (a, b)        1 R ohm (0), 2 L henry (1e-9): R and L in series.
 //   SRC    (a, b)        1 R ohm (0), 2 C farad (1e-12): R and C in series.
+//   INDRK  (a, b, k)     1 R ohm (0), 2 L henry (1e-9): R and L in series from a
+//                        to b, whose current I (entering at a) is the voltage
+//                        of its coupling node k: V(k) = I. The current that the
+//                        couplings on k inject into it is added to the series
+//                        voltage: V(a, b) = (R + jwL) I + sum of jwM I' over
+//                        the couplings. Several couplings on one k add. Noise:
+//                        the thermal noise of R (4kTR in series).
+//   INDM   (k1, k2)      1 M henry (0), signed; 2 and 3 (1e-9) are not used.
+//                        Mutual inductance between the two INDRK whose coupling
+//                        nodes are k1 and k2: it injects jwM V(k2) into k1 and
+//                        jwM V(k1) into k2, so that with M > 0 the currents
+//                        entering both at a add their fluxes. Noiseless.
+//   K      (k1, k2)      1 K (0), 2 L1 henry (1e-9), 3 L2 henry (1e-9): as INDM
+//                        with M = K sqrt(L1 L2), L1 and L2 being the
+//                        inductances of the INDRK on k1 and on k2.
+//   MUC2   (n1, n2, n3, n4)  1 L1 henry (1e-9), 2 R1 ohm (0), 3 L2 henry (1e-9),
+//                        4 R2 ohm (0), 5 K (0): R1 and L1 in series from n1 to
+//                        n3, R2 and L2 from n2 to n4, coupled by M = K
+//                        sqrt(L1 L2) with the dots at n1 and n2: V(n1, n3) =
+//                        (R1 + jwL1) I1 + jwM I2, I1 and I2 entering at n1 and
+//                        n2. Noise: the thermal noise of R1 and R2 only.
+//   NPORT_F (p1, ..., pN, ref)  N + 1 nodes, set per instance (record flag
+//                        0x20000): an N-port of S parameters read from a
+//                        Touchstone file (TouchstoneData.h), ports against the
+//                        last node. 1 N (2, integer), 2 FILE (path), 8 TNOISE
+//                        kelvin (290): the temperature of its thermal noise;
+//                        3 to 7 and 9 (integers) are accepted and not used.
+//                        Between the file's frequencies S is linear in its
+//                        real and imaginary parts, beyond them the end values
+//                        hold; Y = (1 - S)(1 + S)^-1 / R. A file that is
+//                        missing, malformed, unsorted or of another port count
+//                        is reported as the element's error.
 //   GYR8R  (a, b, c, d)  1 R ohm (1): ideal gyrator of gyration resistance R
 //                        between the ports (a, b) and (c, d): V(c, d) = R I1
 //                        and V(a, b) = -R I2, I1 being the current that enters
@@ -58,9 +90,14 @@
 // Noise. RES, CAP, IND, SRL and SRC are passive: their noise is the thermal
 // noise of their admittance at the simulator's temperature T,
 // (T / 290) (Y + Y^H) / 2, and inside an aggregate the Hermitian part of
-// their admittance. GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are
-// noiseless.
+// their admittance. INDRK, MUC2 and NPORT_F give their own noise, as above
+// (the Hermitian part of the coupling-node form would not be their noise).
+// INDM, K, GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are noiseless.
+#include <memory>
+#include <optional>
+
 #include "ele_fact/BuiltinModel.h"
+#include "ele_fact/TouchstoneData.h"
 
 namespace zar::host {
 
@@ -102,6 +139,57 @@ public:
 
 private:
     void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+class CoupledInductorModel final : public BuiltinModel {
+public:
+    explicit CoupledInductorModel(const BuiltinRecord& record) : BuiltinModel(record, 2, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+    double BranchNoiseResistance(const KIndex& point, int k) override { return k == 1 ? Param(1, point) : 0.0; }
+};
+
+// INDM and K: the mutual inductance between two coupling nodes.
+class MutualCouplingModel : public BuiltinModel {
+public:
+    explicit MutualCouplingModel(const BuiltinRecord& record) : BuiltinModel(record, 0, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+    virtual double Mutual(const KIndex& point) const { return Param(1, point); }
+};
+
+class CouplingFactorModel final : public MutualCouplingModel {
+public:
+    using MutualCouplingModel::MutualCouplingModel;
+
+private:
+    double Mutual(const KIndex& point) const override;
+};
+
+class CoupledPairModel final : public BuiltinModel {
+public:
+    explicit CoupledPairModel(const BuiltinRecord& record) : BuiltinModel(record, 2, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+    double BranchNoiseResistance(const KIndex& point, int k) override { return Param(2 * k, point); }
+};
+
+class TouchstoneModel final : public BuiltinModel {
+public:
+    explicit TouchstoneModel(const BuiltinRecord& record) : BuiltinModel(record, 0, false) {}
+
+private:
+    void Stamp(const KIndex& point, StampBuilder& s) override;
+    int NumbTerminals(const KIndex&) const override;
+    void ComputeNoise(const KIndex& point) override { ThermalNoise(point, Param(8, point)); }
+    // The file's data, read again when the file or the port count changes.
+    const TouchstoneData& Data();
+
+    std::optional<TouchstoneData> m_data;
+    std::u16string m_path;
 };
 
 class GyratorModel final : public BuiltinModel {

@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -66,6 +67,10 @@ void StampBuilder::CurrentTransfer(int a, int b, int j, Complex g) {
     Add(b, m_n + j, -g);
 }
 
+void StampBuilder::Transadmittance(int a, int b, Complex y) { Add(a, b, y); }
+
+void StampBuilder::CurrentIn(int a, int j, Complex g) { Add(a, m_n + j, g); }
+
 void StampBuilder::BranchVoltage(int k, int a, Complex c) { Add(m_n + k, a, c); }
 
 BuiltinModel::BuiltinModel(const BuiltinRecord& record, int numbBranches, bool passive)
@@ -115,15 +120,36 @@ double BuiltinModel::Param(int index, const KIndex& point) const {
     return value;
 }
 
-double BuiltinModel::Omega(const KIndex& point) const {
+int BuiltinModel::IntParam(int index, const KIndex& point) const {
+    const auto& defs = m_record.ParamDefs();
+    const int fallback = static_cast<int>(defs.at(static_cast<std::size_t>(index)).DefaultValue());
+    IKParameterData* parameter = nullptr;
+    if (!m_params || FAILED(m_params->GetParameter(index, &parameter)) || !parameter) return fallback;
+    int value = INT_MAX;
+    if (FAILED(parameter->GetInteger(&point, &value)) || value == INT_MAX) return fallback;
+    return value;
+}
+
+std::u16string BuiltinModel::TextParam(int index) const {
+    IKParameterData* parameter = nullptr;
+    const char16_t* text = nullptr;
+    if (!m_params || FAILED(m_params->GetParameter(index, &parameter)) || !parameter ||
+        FAILED(parameter->GetString(&text)) || !text)
+        return std::u16string();
+    return text;
+}
+
+double BuiltinModel::Frequency(const KIndex& point) const {
     double frequency = 0.0;
     if (!m_sweep || FAILED(m_sweep->GetFrequency(&point, &frequency)))
         throw std::runtime_error(Utf16ToUtf8(m_name) + " has no frequency: the model was not set up with a sweep");
-    return 2.0 * std::numbers::pi * frequency;
+    return frequency;
 }
 
+double BuiltinModel::Omega(const KIndex& point) const { return 2.0 * std::numbers::pi * Frequency(point); }
+
 const StampBuilder& BuiltinModel::BuildStamp(const KIndex& point) {
-    m_builder.Reset(m_record.Definition().numbNodes, m_numbBranches);
+    m_builder.Reset(NumbTerminals(point), m_numbBranches);
     Stamp(point, m_builder);
     return m_builder;
 }
@@ -173,14 +199,7 @@ void BuiltinModel::ComputeAdmittance(const KIndex& point) {
                 throw std::runtime_error(Utf16ToUtf8(m_name) + " has an admittance that is not finite");
 }
 
-// Thermal noise of a passive element at the simulator's temperature,
-// (T / 290) (Y + Y^H) / 2; none for the ideal and controlled elements.
-void BuiltinModel::ComputeNoise(const KIndex& point) {
-    const int n = m_record.Definition().numbNodes;
-    if (!m_passive) {
-        m_noise.Resize(n);
-        return;
-    }
+double BuiltinModel::SimulatorTemperature() const {
     double kelvin = 0.0;
     IKSimulatorSettings* settings = nullptr;
     if (!m_element || FAILED(m_element->QueryInterface(IID_IKSimulatorSettings, reinterpret_cast<void**>(&settings))) ||
@@ -189,11 +208,54 @@ void BuiltinModel::ComputeNoise(const KIndex& point) {
     const HRESULT hr = settings->GetTemperature(&kelvin);
     settings->Release();
     if (FAILED(hr)) throw std::runtime_error("Cannot get temperature from simulator");
+    return kelvin;
+}
+
+void BuiltinModel::ComputeNoise(const KIndex& point) {
+    if (m_passive)
+        ThermalNoise(point, SimulatorTemperature());
+    else
+        BranchNoise(point);
+}
+
+void BuiltinModel::ThermalNoise(const KIndex& point, double kelvin) {
     ComputeAdmittance(point);
+    const int n = m_y.Size();
     m_noise.Resize(n);
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             m_noise.Set(i, j, kelvin / 290.0 * 0.5 * (m_y.Get(i, j) + std::conj(m_y.Get(j, i))));
+}
+
+// A noise voltage e_k in branch k's equation reaches the terminals as the
+// currents B D^-1 e (B: the terminal rows' branch columns, D: the branch
+// block), so the correlation is (T / 290) (B D^-1) diag(R_k) (B D^-1)^H.
+// An element without noisy branches is noiseless.
+void BuiltinModel::BranchNoise(const KIndex& point) {
+    const StampBuilder& s = BuildStamp(point);
+    const int n = s.Terminals();
+    const int m = s.Branches();
+    m_noise.Resize(n);
+    Eigen::VectorXd resistance = Eigen::VectorXd::Zero(m);
+    for (int k = 1; k <= m; ++k) resistance(k - 1) = BranchNoiseResistance(point, k);
+    if (m == 0 || resistance.isZero(0.0)) return;
+    const double kelvin = SimulatorTemperature();
+    Eigen::MatrixXcd b(n, m);
+    Eigen::MatrixXcd d(m, m);
+    for (int i = 1; i <= n; ++i)
+        for (int k = 1; k <= m; ++k) b(i - 1, k - 1) = s.At(i, n + k);
+    for (int k = 1; k <= m; ++k)
+        for (int l = 1; l <= m; ++l) d(k - 1, l - 1) = s.At(n + k, n + l);
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(d);
+    if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
+        throw std::runtime_error(Utf16ToUtf8(m_name) + " has no noise matrix with these values (an ideal short)");
+    // (B D^-1)^T = D^-T B^T
+    const Eigen::MatrixXcd gainTransposed = lu.transpose().solve(b.transpose());
+    const Eigen::MatrixXcd gain = gainTransposed.transpose();
+    const Eigen::MatrixXcd noise =
+        (kelvin / 290.0) * gain * resistance.cast<Complex>().asDiagonal() * gain.adjoint();
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) m_noise.Set(i, j, noise(i - 1, j - 1));
 }
 
 void BuiltinModel::Report(const std::string& text) {

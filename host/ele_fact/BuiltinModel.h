@@ -54,6 +54,10 @@ public:
     void BranchTransfer(int k, int j, Complex r);
     // g times branch j's current flows into the element at a and out at b.
     void CurrentTransfer(int a, int b, int j, Complex g);
+    // y times terminal b's voltage in the current drawn out of terminal a.
+    void Transadmittance(int a, int b, Complex y);
+    // g times branch j's current flows into the element at a and out to the reference.
+    void CurrentIn(int a, int j, Complex g);
     // Terminal a's voltage times c in branch k's equation.
     void BranchVoltage(int k, int a, Complex c);
 
@@ -99,11 +103,30 @@ protected:
     virtual void Stamp(const KIndex& point, StampBuilder& s) = 0;
     // The DC source of branch k (from 1) at the point; none by default.
     virtual double DCSource(const KIndex&, int) { return 0.0; }
+    // The element's terminal count: its record's unless the element sets it per instance.
+    virtual int NumbTerminals(const KIndex&) const { return m_record.Definition().numbNodes; }
+    // Of an element that is not passive: the resistance (ohm) whose thermal
+    // noise voltage stands in branch k's equation; 0, none, by default.
+    virtual double BranchNoiseResistance(const KIndex&, int) { return 0.0; }
+    // The noise correlation matrix at the point into NoiseTable(): the
+    // thermal noise of the admittance for a passive element, otherwise that
+    // of the branch resistances carried to the terminals.
+    virtual void ComputeNoise(const KIndex& point);
+    // (T / 290) (Y + Y^H) / 2 at the point.
+    void ThermalNoise(const KIndex& point, double kelvin);
+    // The simulator's temperature in kelvin.
+    double SimulatorTemperature() const;
 
     // Parameter index of the element's table at the point: the default of
     // the table where the value is missing or unset. Throws for a value that
     // is not a finite number.
     double Param(int index, const KIndex& point) const;
+    // An integer parameter at the point, as Param.
+    int IntParam(int index, const KIndex& point) const;
+    // A text parameter; empty when missing or unset.
+    std::u16string TextParam(int index) const;
+    // The frequency (Hz) at the point.
+    double Frequency(const KIndex& point) const;
     // 2 pi f at the point.
     double Omega(const KIndex& point) const;
     const std::u16string& Name() const { return m_name; }
@@ -115,7 +138,7 @@ private:
     void ComputeAdmittance(const KIndex& point);
     HRESULT Guarded(const KIndex* point, KComplex*** rows, int* size, void (BuiltinModel::*fill)(const KIndex&),
                     OneBasedTable& table);
-    void ComputeNoise(const KIndex& point);
+    void BranchNoise(const KIndex& point);
     void ComputeStampTable(const KIndex& point);
     void Report(const std::string& text);
 

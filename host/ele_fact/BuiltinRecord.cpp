@@ -65,8 +65,9 @@ BuiltinRecord::BuiltinRecord(BuiltinDefinition definition)
       m_symbol(m_name + u"@builtin.syf") {
     m_paramDefs.emplace_back(u"ID", IKParamDef::ElementName, kUnitString, m_definition.idPrefix, 0.0, u"Element ID");
     for (const BuiltinParam& p : m_definition.params)
-        m_paramDefs.emplace_back(p.name, IKParamDef::Real, p.unit, DefaultText(p.defaultValue), p.defaultValue,
-                                 p.description);
+        m_paramDefs.emplace_back(p.name, p.type, p.unit,
+                                 p.type == IKParamDef::FileName ? std::u16string() : DefaultText(p.defaultValue),
+                                 p.defaultValue, p.description);
     ElementRegistry::Instance().Attach(this);
 }
 

@@ -50,6 +50,8 @@ struct BuiltinParam {
     int unit;
     double defaultValue;
     const char16_t* description;
+    // IKParamDef::Real, Integer or FileName (whose default is the empty text).
+    int type = IKParamDef::Real;
 };
 
 class BuiltinRecord;
@@ -63,7 +65,7 @@ struct BuiltinDefinition {
     const char16_t* description;
     // The default of the "ID" row, to which the simulator appends a number.
     const char16_t* idPrefix;
-    // The real parameters after the "ID" row, from index 1 on.
+    // The parameters after the "ID" row, from index 1 on.
     std::vector<BuiltinParam> params;
     std::vector<const char16_t*> branchNames;
     std::vector<const char16_t*> opPoints;

@@ -56,6 +56,14 @@ HRESULT CmplxMath::QueryInterface(REFIID iid, void** ppvObject) {
     return E_NOINTERFACE;
 }
 
+HRESULT CmplxMath::InvertInPlace(KComplex** rows, int n) {
+    if (!rows) return E_POINTER;
+    if (n < 1) return E_INVALIDARG;
+    const Factor lu(Load(rows, n));
+    if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) return E_FAIL;
+    return StoreIfFinite(lu.inverse(), rows);
+}
+
 HRESULT CmplxMath::ReducePorts(const KComplex* const* y, int n, KComplex** reduced, int m) {
     if (!y || !reduced) return E_POINTER;
     if (const HRESULT hr = CheckArguments(n, m); FAILED(hr)) return hr;

@@ -17,6 +17,7 @@ public:
     ULONG AddRef() override { return StaticAddRef(); }
     ULONG Release() override { return StaticRelease(); }
 
+    HRESULT InvertInPlace(KComplex** rows, int n) override;
     HRESULT ReducePorts(const KComplex* const* y, int n, KComplex** reduced, int m) override;
     HRESULT ReduceNoise(const KComplex* const* y, const KComplex* const* noise, int n, KComplex** reducedNoise,
                         int m) override;

@@ -151,6 +151,8 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
         leaf.record = Query<IKElementRecord>(c, IID_IKElementRecord).Get();
         c->GetModelType(&leaf.modelType);
         leaf.nodes = Nodes(c);
+        if (ComPtr<IKModelComponentEx2> ex2 = Query<IKModelComponentEx2>(c, IID_IKModelComponentEx2))
+            ex2->GetMultiplier(&leaf.multiplier);
         leaf.shell = IsShellModel(leaf.model);
         for (int n : leaf.nodes) flat.highestNode = std::max(flat.highestNode, n);
         int branches = 0;

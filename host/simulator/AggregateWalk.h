@@ -28,6 +28,8 @@ struct FlatLeaf {
     IKElementRecord* record = nullptr;
     int modelType = 0;
     std::vector<int> nodes;
+    // The component's factor on its admittance and noise (IKModelComponentEx2).
+    double multiplier = 1.0;
     // Nonlinear components only.
     std::vector<int> controlBranches;
     std::vector<double> dcGuesses;

@@ -136,7 +136,8 @@ private:
         if (m_hasNonlinear) CheckSources(leaf, stamp, point, size - n);
         for (int i = 1; i <= size; ++i)
             for (int j = 1; j <= size; ++j) {
-                const Complex v(rows[i][j].re, rows[i][j].im);
+                // The multiplier scales the terminal rows: m times the element's admittance.
+                const Complex v = Complex(rows[i][j].re, rows[i][j].im) * (i <= n ? leaf.multiplier : 1.0);
                 if (v == Complex()) continue;
                 const int r = Unknown(system, leaf, i, firstExtra), c = Unknown(system, leaf, j, firstExtra);
                 if ((r < 0 && i <= n && leaf.nodes[std::size_t(i - 1)] < 0) ||
@@ -144,11 +145,26 @@ private:
                     throw AnalysisError(Describe(leaf) + " has a terminal that is connected to nothing");
                 system.Add(r, c, v);
             }
-        // Thermal noise of a passive element with an admittance; an ideal one is noiseless.
+        // Thermal noise of a passive element with an admittance; an ideal one
+        // is noiseless; an element with noise of its own gives it.
         if (leaf.model->IsActive() == 0) {
             const Eigen::MatrixXcd y = EliminateBranches(rows, n, size - n);
-            if (y.size() > 0) AddNoise(noise, system, leaf, Temperature() / 290.0 * 0.5 * (y + y.adjoint()));
+            if (y.size() > 0)
+                AddNoise(noise, system, leaf, leaf.multiplier * Temperature() / 290.0 * 0.5 * (y + y.adjoint()));
+        } else if (leaf.model->HasNoiseModel()) {
+            AddNoise(noise, system, leaf, leaf.multiplier * NoiseOf(leaf, point, n));
         }
+    }
+
+    Eigen::MatrixXcd NoiseOf(const FlatLeaf& leaf, const KIndex& point, int n) {
+        KComplex** rows = nullptr;
+        int size = 0;
+        if (leaf.model->GetNCorMatrix(&point, &rows, &size) != S_OK || (size > 0 && !rows))
+            Fail(leaf, "its noise correlation matrix");
+        Eigen::MatrixXcd c(std::min(size, n), std::min(size, n));
+        for (int i = 1; i <= c.rows(); ++i)
+            for (int j = 1; j <= c.cols(); ++j) c(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+        return c;
     }
 
     // The element's admittance: its stamp without branch currents; empty when there is none.
@@ -181,14 +197,9 @@ private:
         Eigen::MatrixXcd y(n, n);
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) y(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-        AddAt(system.Matrix(), system, leaf, y);
+        AddAt(system.Matrix(), system, leaf, leaf.multiplier * y);
         if (!leaf.model->HasNoiseModel() && leaf.model->IsActive()) return;
-        if (leaf.model->GetNCorMatrix(&point, &rows, &size) != S_OK || (size > 0 && !rows))
-            Fail(leaf, "its noise correlation matrix");
-        Eigen::MatrixXcd c(std::min(size, n), std::min(size, n));
-        for (int i = 1; i <= c.rows(); ++i)
-            for (int j = 1; j <= c.cols(); ++j) c(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-        AddNoise(noise, system, leaf, c);
+        AddNoise(noise, system, leaf, leaf.multiplier * NoiseOf(leaf, point, n));
     }
 
     // Adds m over the leaf's nodes; ground and open terminals are skipped.

@@ -141,7 +141,7 @@ TEST_F(ZarsimFilesTest, AnEmptyPluginFolderIsSaidToBeEmpty) {
     EXPECT_EQ(run.errors,
               "zarsim: no plug-in modules found in " + m_folder.Path() +
                   ": only the built-in elements are registered\n");
-    EXPECT_NE(run.output.find("11 element(s) from 0 plug-in module(s) and the simulator\n"), std::string::npos)
+    EXPECT_NE(run.output.find("16 element(s) from 0 plug-in module(s) and the simulator\n"), std::string::npos)
         << run.output;
 }
 

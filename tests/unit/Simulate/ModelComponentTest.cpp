@@ -399,4 +399,164 @@ TEST_F(ModelComponentTest, PrintWritesTheElementAndItsNodes) {
     EXPECT_EQ(out.str(), "BRANCH\t1\t3\t\n");
 }
 
+
+// The later framework build's additions to the component.
+
+TEST_F(ModelComponentTest, MultiplierScalesACopyOfTheModelsMatrices) {
+    g_branchY = {2.0, 3.0};
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    double m = 0;
+    EXPECT_EQ(component.GetMultiplier(&m), S_OK);
+    EXPECT_EQ(m, 1.0);
+    KComplex** modelRows = nullptr;
+    int size = 0;
+    const KIndex point{};
+    component.Model()->GetYMatrix(&point, &modelRows, &size);
+    EXPECT_EQ(At(component.GetYMatrix(point), 1, 2), std::complex<double>(-2.0, -3.0));
+    component.SetMultiplier(6);
+    EXPECT_EQ(At(component.GetYMatrix(point), 1, 2), std::complex<double>(-12.0, -18.0));
+    // The model keeps its own matrix: a caching model hands it out again.
+    EXPECT_EQ(modelRows[1][2], (KComplex{-2.0, -3.0}));
+    EXPECT_EQ(At(component.GetNoiseMatrix(point), 1, 1), std::complex<double>(12.0, 0.0));
+    KModelComponent noisy(u"NOISY", &head, 1, 2);
+    noisy.SetMultiplier(6);
+    EXPECT_EQ(At(noisy.GetNoiseMatrix(point), 2, 2), std::complex<double>(24.0, 0.0));
+    // Within the tolerance of ApproxEqual the multiplier is 1.
+    component.SetMultiplier(1.0 + 1e-12);
+    EXPECT_EQ(At(component.GetYMatrix(point), 1, 2), std::complex<double>(-2.0, -3.0));
+}
+
+TEST_F(ModelComponentTest, NodeArrayWithACountAndTheRecordForms) {
+    std::vector<int> nodes(19);
+    for (int k = 0; k < 19; ++k) nodes[static_cast<std::size_t>(k)] = k + 1;
+    KModelComponent perInstance(u"DYNAMIC", &head, nodes.data(), 19, false);
+    EXPECT_EQ(perInstance.NumbNodes(), 19);
+    KModelComponent fixed(u"FIVE", &head, nodes.data(), 19, false);
+    EXPECT_EQ(fixed.Nodes(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+    KModelComponent eight(&dynamic, &head, 4, 7, -1, 9, -1, -1, -1, -1, nullptr);
+    EXPECT_EQ(eight.Nodes(), (std::vector<int>{4, 7}));
+    EXPECT_EQ(ElementName(eight), "DYNAMIC");
+    EXPECT_EQ(eight.GetNumbParams(), 5);
+
+    // A caller's parameter array receives the parameter objects and stays the caller's.
+    KParamArray params;
+    {
+        const int two[] = {3, 4};
+        KModelComponent onArray(&branch, &head, two, &params);
+        EXPECT_EQ(onArray.Nodes(), (std::vector<int>{3, 4}));
+        KParamArray* used = nullptr;
+        onArray.GetParamArray(&used);
+        EXPECT_EQ(used, &params);
+    }
+    EXPECT_EQ(params.Count(), 5);
+    params.Clear();
+
+    EXPECT_TRUE(BoxTexts().empty());
+    const int three[] = {1, 2, 3};
+    KModelComponent refused(&dynamic, &head, three, nullptr);
+    KModelComponent nullEight(nullptr, &head, 1, 2, -1, -1, -1, -1, -1, -1, nullptr);
+    KModelComponent nullArray(nullptr, &head, three, nullptr);
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{
+                  "Invalid constructor for dynamic model 'DYNAMIC'",
+                  "Unable to create a component in the aggregate model, null element record passed to component",
+                  "Unable to create a component in the aggregate model, null element record"}));
+    EXPECT_EQ(nullEight.Model(), nullptr);
+    EXPECT_EQ(nullArray.NumbNodes(), 0);
+}
+
+TEST_F(ModelComponentTest, SettersAtTheFirstPointVectorsTextsAndDataModels) {
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    const KIndex first{0, 0};
+    component.SetRealParam(1, 2.5);
+    component.SetIntParam(2, -3.9);
+    component.SetComplexParam(3, KComplex{1, -1});
+    double r = 0;
+    int n = 0;
+    KComplex z{};
+    component.GetParamData(1)->GetReal(&first, &r);
+    component.GetParamData(2)->GetInteger(&first, &n);
+    component.GetParamData(3)->GetComplex(&first, &z);
+    EXPECT_EQ(r, 2.5);
+    EXPECT_EQ(n, -3);
+    EXPECT_EQ(z, (KComplex{1, -1}));
+
+    const double values[] = {1, 2, 3};
+    component.SetRealVectorParam(1, first, values, 3);
+    int rows = 0;
+    component.GetParamData(1)->GetNumRows(&rows);
+    EXPECT_EQ(rows, 3);
+    const KIndex second{1, 0};
+    component.GetParamData(1)->GetReal(&second, &r);
+    EXPECT_EQ(r, 2.0);
+    component.SetRealVectorParam(1, first, values, 0);
+    component.GetParamData(1)->GetNumRows(&rows);
+    component.GetParamData(1)->GetReal(&first, &r);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(r, 0.0);
+    const double counts[] = {1.7, -2.2};
+    component.SetIntVectorParam(2, first, counts, 2);
+    component.GetParamData(2)->GetInteger(&second, &n);
+    EXPECT_EQ(n, -2);
+    const KComplex impedances[] = {{1, 2}, {3, 4}};
+    component.SetComplexVectorParam(3, first, impedances, 2);
+    component.GetParamData(3)->GetComplex(&second, &z);
+    EXPECT_EQ(z, (KComplex{3, 4}));
+
+    component.SetStringParam(4, std::u16string(u"b.s2p"));
+    const char16_t* text = nullptr;
+    component.GetParamData(4)->GetString(&text);
+    EXPECT_EQ(Utf16ToUtf8(WideView(text)), "b.s2p");
+
+    // Indices past the table, or negative, change nothing and report nothing.
+    zar::host::ClearRecordedAssertions();
+    for (int index : {-1, 5, 99}) {
+        component.SetRealParam(index, 1.0);
+        component.SetComplexParam(index, KComplex{});
+        component.SetRealVectorParam(index, first, values, 3);
+        component.SetStringParam(index, u"x");
+        component.SetDataModelParam(index, component.GetParamData(1));
+    }
+    EXPECT_TRUE(AssertionExpressions().empty());
+    // A host parameter without a data model refuses.
+    EXPECT_THROW(component.SetDataModelParam(1, component.GetParamData(1)), std::runtime_error);
+}
+
+TEST_F(ModelComponentTest, ChangingTheElement) {
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    {
+        // The component keeps its own copy of the name.
+        std::u16string name = u"SMALL";
+        EXPECT_TRUE(component.ChangeElement(name.c_str()));
+        name.assign(40, u'x');
+    }
+    EXPECT_EQ(ElementName(component), "SMALL");
+    EXPECT_EQ(component.GetNumbParams(), 0);
+    EXPECT_EQ(component.Nodes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(At(component.GetYMatrix(KIndex{}), 1, 1), std::complex<double>(7.0, 0.0));
+    EXPECT_TRUE(component.ChangeElement(u"BRANCH"));
+    EXPECT_EQ(component.GetNumbParams(), 5);
+
+    EXPECT_FALSE(component.ChangeElement(u"FIVE"));
+    EXPECT_NE(component.Model(), nullptr);  // the new model stays held
+    EXPECT_FALSE(component.ChangeElement(u"NO_SUCH"));
+    EXPECT_EQ(component.Model(), nullptr);
+    EXPECT_EQ(component.GetNumbParams(), 0);
+    const auto boxes = zar::platform::RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The number of nodes in the new model does not match the existing model");
+    EXPECT_EQ(boxes[0].caption, "Error Changing Component in Aggregate Model");
+    EXPECT_EQ(boxes[1].text, "Unable to locate the component named 'NO_SUCH'");
+    EXPECT_EQ(boxes[1].caption, "Error Creating Component in Aggregate Model");
+}
+
+TEST_F(ModelComponentTest, AssignNodesTakesTheArrayAndTheRecordsName) {
+    KModelComponent component(u"FIVE", &head, 1, 2, 3, 4, 5);
+    const int nodes[] = {9, 8, 7, 6, 0};
+    component.AssignNodes(nodes);
+    EXPECT_EQ(component.Nodes(), (std::vector<int>{9, 8, 7, 6, 0}));
+    EXPECT_EQ(ElementName(component), "FIVE");
+}
+
 }  // namespace

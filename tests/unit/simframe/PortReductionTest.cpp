@@ -283,7 +283,7 @@ TEST_F(PortReductionTest, HostObjectChecksItsArguments) {
     EXPECT_EQ(itf, nullptr);
     EXPECT_EQ(math->AddRef(), 2u);
     EXPECT_EQ(math->Release(), 1u);
-    EXPECT_EQ(math->ReservedSlot3(), E_NOTIMPL);
+    EXPECT_EQ(math->InvertInPlace(nullptr, 2), E_POINTER);
 
     KCmplxMatrix full(3, 3), reduced(3, 3);
     KComplex** y = nullptr;
