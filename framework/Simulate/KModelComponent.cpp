@@ -459,7 +459,7 @@ HRESULT KModelComponent::QueryInterface(REFIID iid, void** ppvObject) {
         *ppvObject = m_record;
     } else if (iid == IID_IKEnumParamData && m_params) {
         // The values the component's model reads, for the host's reports.
-        *ppvObject = static_cast<IKEnumParamData*>(m_params.get());
+        *ppvObject = static_cast<IKEnumParamData*>(m_params);
     } else {
         return E_NOINTERFACE;
     }
