@@ -2,6 +2,7 @@
 // static object of this one unit, so the order in which the simulator sees
 // the elements (a hidden core before the visible element that uses it) does
 // not depend on the linker. The elements join as their models are written.
+#include "CONDT/KINoiseCondModel.h"
 #include "DUVUVAV602/KDUVUVAV602_VA.h"
 #include "GaN_interconnect/KGaN_interconnect_VA.h"
 #include "GaN_interconnect/K_GaN_interconnect_VA.h"
@@ -30,6 +31,10 @@
 namespace {
 // The netlist transform first, before any element record.
 KAplacTransformRegistration g_aplacTransform;
+
+KConcreteEleRecord<KINoiseCondModel> g_condt(2, 3, 3, u"Lumped Element\\Resistor\\CONDT", u"daru@vuvedoz.idu",
+                                            u"Conductance with noise temperature (Closed Form)", u"ZAR", 2, 0x804, 0,
+                                            0);
 
 KConcreteEleRecord<INDQ_Orlek> g_indqOrlek(2, 5, 3, u"Orlek_Ampvault\\INDQ_Orlek", u"daru@vuvedoz.idu",
                                            u"Inductor Q Model for Orlek LDMOS", u"ZAR", 1, 0x800, 0, 0);

@@ -11,11 +11,7 @@
 #include "GaNCoreCharges.h"
 #include "GaNCoreEqDual.h"
 #include "GaNCoreJunctions.h"
-
-template <class T>
-struct GaNCoreNoiseNode {
-    T GDSN{}, GNOI{}, CNOI{};
-};
+#include "GaNCoreNoise.h"
 
 // Every bias-dependent quantity of one evaluation but the junctions, in the
 // order computed.
@@ -51,16 +47,17 @@ template <class T, class Q>
 void NoiseNodeCoefficients(const GaNCoreQuantities<Q>& q, const GaNCoreBiasQuantities<T>& b,
                            const GaNCoreChannel<T>& c, const GaNCoreChargeQuantities<T>& r, GaNCoreNoiseNode<T>& n) {
     if (VaValue(b.XG) <= 0 || VaValue(q.MULTE) <= 0 || VaValue(q.BETNT) <= 0) return;
-    const T NA = c.VGTM / c.DENM;
-    const T NX = (c.DPSIV * 0.08333335) / (c.DENM / c.ALPHAM);
-    const T NB = NX * NX;
-    const T NC = (c.DENM / c.ALPHAM) / c.HCHAN - 1.0;
+    n.computed = true;
+    const T& NA = n.NA = c.VGTM / c.DENM;
+    const T& NX = n.NX = (c.DPSIV * 0.08333335) / (c.DENM / c.ALPHAM);
+    const T& NB = n.NB = NX * NX;
+    const T& NC = n.NC = (c.DENM / c.ALPHAM) / c.HCHAN - 1.0;
     T ND = 1.0 - (NB * NC) * 12.0;
     ND = SelectIfAny(VaValue(ND) > 1e-20, 0, ND, T(1e-20));
-    const T NE = 1.0 / (ND * ND);
+    const T& NE = n.NE = 1.0 / (ND * ND);
     const T NF = ((c.GCLM * q.BETNT) * c.DENM) / c.GDEN;
     const T NG = (((c.GDEN * c.GDEN) * r.COXQ) * c.HPOLY) / (c.GMC * c.GMC);
-    const T NH = 12.0 * NB;
+    const T& NH = n.NH = 12.0 * NB;
     const T NI = 1.0 + NA;
     T NJ = (NA + NH) - ((NB * NI) * 24.0) * NC;
     NJ = SelectIfAny(VaValue(NJ) > 1e-40, 0, NJ, T(1e-40));
@@ -259,7 +256,8 @@ inline BranchDual OnJunctionBranch(const JunctionDual& x, int branch, int typeSi
 // EvaluateGaNCoreEquations writes them) with their partials by the nine
 // branch voltages. The values are those of the plain instance; the partials
 // are carried by fixed-lane duals (four voltages through the channel, one
-// through each junction, all nine in the branch outputs).
+// through each junction, all nine in the branch outputs). Also writes the
+// model's eight noise-source values and exponents for these voltages.
 inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* values, GaNCoreBranchDual* currents,
                                         GaNCoreBranchDual* charges) {
     using namespace gan_core_detail;
@@ -296,4 +294,5 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     BranchDual w[10];
     for (int b = 1; b <= 9; ++b) w[b] = BranchDual::Variable(values[b], b - 1);
     AssignGaNCoreOutputs(p, q.TYPESIGN, d, w, currents, charges);
+    GaNCoreNoiseSources(p, q, s, d, p.noiseValues, p.noiseExponents);
 }

@@ -1,8 +1,10 @@
 #include "K_VADaziz_VA.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "GaNCoreOutputs.h"
+#include "Simulate/FlickerNoise.h"
 #include "models/NBranchValueDispatch.h"
 
 namespace {
@@ -100,6 +102,27 @@ void KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, KNLVar_N>::Evaluate(const KNLV
     for (const GaNCoreOutput& o : kGaNCoreCurrents) currents[o.branch] = KNLVar_N(i[o.branch], 0, 1);
     if (charges)
         for (const GaNCoreOutput& o : kGaNCoreCharges) charges[o.branch] = KNLVar_N(q[o.branch], 0, 1);
+}
+
+void K_VADaziz_VA::EvalNoise(int source, KRealMatrix& I, KRealMatrix&, KReal3DArray&, KReal3DArray&, KRealMatrix& V,
+                             KRealVector& frequencies, KCmplx3DArray& perFrequency, KReal3DArray& perSample) {
+    perFrequency.Fill(KComplex{0.0, 0.0});
+    perSample.Fill(0.0);
+    const int nb = I.GetNumbRows();
+    const int nTime = I.GetNumbCols();
+    std::vector<KRealVector> sourceValues(kNoiseSources, KRealVector(nTime));
+    KNLVar voltages[kBranches + 1], currents[kBranches + 1], charges[kBranches + 1];
+    for (int t = 1; t <= nTime; ++t) {
+        for (int k = 1; k <= nb && k <= kBranches; ++k) voltages[k] = KNLVar(V(k, t), 0, 1);
+        // The noise values exist only in the derivative instance; the
+        // voltages carry no partials, so the dispatch of DeviceEval would
+        // take the plain one.
+        KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, KNLVar>::Evaluate(voltages, currents, charges);
+        for (int k = 0; k < kNoiseSources; ++k) sourceValues[k](t) = noiseValues[k];
+    }
+    if (source < 1 || source > kNoiseSources) return;
+    ComputeFlickerNoiseRow(kGaNCoreNoiseBranches[source - 1], sourceValues[source - 1],
+                           -noiseExponents[source - 1], frequencies, perFrequency, perSample);
 }
 
 void K_VADaziz_VA::DeviceEvalN(KNLVar_N* voltages, KNLVar_N* currents, KNLVar_N* charges) {

@@ -33,6 +33,12 @@ class K_VADaziz_VA final : public KNLNBranchIQT_K_VADaziz_VA<K_VADaziz_VA_Imp, K
 public:
     static KParamDef s_ParamDefs[];
 
+    // Large-signal noise of source (1 .. 8) on its branch: the derivative
+    // instance runs at every time sample of V, with unseeded voltages, for
+    // the source values; the framework's flicker row makes the spectrum and
+    // the modulation of them. Other source numbers leave both results zero.
+    void EvalNoise(int source, KRealMatrix& I, KRealMatrix& Q, KReal3DArray& dI, KReal3DArray& dQ, KRealMatrix& V,
+                   KRealVector& frequencies, KCmplx3DArray& perFrequency, KReal3DArray& perSample) override;
     void DeviceEvalN(KNLVar_N* voltages, KNLVar_N* currents, KNLVar_N* charges) override;
     void DeviceEval(KNLVar* voltages, KNLVar* currents, KNLVar* charges) override;
 };

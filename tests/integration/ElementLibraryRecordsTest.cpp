@@ -45,6 +45,12 @@ RecordInfo Record(const char* name, const char* path, const char* symbol, const 
 }
 
 std::vector<RecordInfo> ExpectedRecords() {
+    RecordInfo condt = Record("CONDT", "Lumped Element\\Resistor\\CONDT", "daru@vuvedoz.idu",
+                              "Conductance with noise temperature (Closed Form)", 2, 3, 2, 0x804);
+    condt.params = {{"ID", kElementName, 16, 0, "G", "Element ID"},
+                    {"G", kReal, 4, 0, "1", "Conductance"},
+                    {"T", kReal, 6, 0, "0", "Temperature for noise calculation"}};
+
     RecordInfo orlek = Record("INDQ_Orlek", "Orlek_Ampvault\\INDQ_Orlek", "daru@vuvedoz.idu",
                               "Inductor Q Model for Orlek LDMOS", 2, 3, 1, 0x800);
     orlek.params = Rows({Id("X")}, 15, "", {{"L", "1e-9"}, {"Q", "10"}, {"F", "1e9"}, {"Rdc", "1"}});
@@ -78,7 +84,7 @@ std::vector<RecordInfo> ExpectedRecords() {
     sdd.branchNames = {"vds1", "vbs1", "vds", "vfinal", "vgs1"};
     sdd.params = Rows({Id("SDD")}, 15, "Description", sddRows);
 
-    std::vector<RecordInfo> records = {orlek, tamsel, core, sdd};
+    std::vector<RecordInfo> records = {condt, orlek, tamsel, core, sdd};
     for (RecordInfo& r : records) r.numbParams = static_cast<int>(r.params.size());
     return records;
 }
@@ -130,7 +136,7 @@ TEST_F(ElementLibraryRecordsTest, RegistrationOrder) {
     for (IKElementRecord* record : ElementRegistry::Instance().Records())
         names.push_back(zar::host::DescribeRecord(record).name);
     std::vector<std::ptrdiff_t> positions;
-    for (const char* name : {"INDQ_Orlek", "INDQ_Tamsel", "_Vosk_SDD5P1", "Vosk_SDD5P1"})
+    for (const char* name : {"CONDT", "INDQ_Orlek", "INDQ_Tamsel", "_Vosk_SDD5P1", "Vosk_SDD5P1"})
         positions.push_back(std::find(names.begin(), names.end(), name) - names.begin());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
     EXPECT_LT(positions.back(), static_cast<std::ptrdiff_t>(names.size()));

@@ -2,7 +2,7 @@
 // loads them: both records with their parameter tables, branch names and
 // synthesis objects, the hidden core placed and evaluated through the host
 // (output sets, partial sets, the three numeric instances, the LEVEL
-// warning), and the visible element's refusal while its model is missing.
+// warning).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -201,15 +201,6 @@ TEST_F(VADazizElementsTest, DynamicModelHasFiveNodesAndNoData) {
     EXPECT_EQ(instance.nodes, 5);
     void* data = nullptr;
     EXPECT_EQ(dynamic->GetDynamicModelData(nullptr, nullptr, nullptr, &data), E_FAIL);
-}
-
-TEST_F(VADazizElementsTest, VisibleElementCannotBeSimulatedYetAndSaysSo) {
-    try {
-        Place("VA:VADaziz", {});
-        FAIL() << "placed";
-    } catch (const zar::host::InstanceError& e) {
-        EXPECT_NE(std::string(e.what()).find("VA:VADaziz cannot be simulated yet"), std::string::npos) << e.what();
-    }
 }
 
 // Outputs the equations produce, by branch, and the branches of their partials.
