@@ -1,0 +1,82 @@
+#include "TableDevice/KTableDevice.h"
+
+#include <stdexcept>
+
+#include "DataFiles/DataFilePath.h"
+#include "Simulate/KNLAgModelComponent.h"
+
+namespace {
+// The eight-node constructors take -1 for an unused place.
+struct EightNodes {
+    int n[KModelComponent::kMaxListNodes] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    explicit EightNodes(const KDeviceRow& row) {
+        for (int k = 0; k < row.numbNodes; ++k) n[k] = row.nodes[k];
+    }
+};
+
+std::unique_ptr<KModelComponent> Build(const KDeviceRow& row, KModelComponent** head) {
+    if (row.numbNodes > KModelComponent::kMaxListNodes)
+        return std::make_unique<KModelComponent>(row.reference, head, row.nodes, row.numbNodes, false);
+    const EightNodes e(row);
+    if (row.IsReportingComponent())
+        return std::make_unique<KNLAgModelComponent>(row.reference, head, e.n[0], e.n[1], e.n[2], e.n[3], e.n[4],
+                                                     e.n[5], e.n[6], e.n[7]);
+    return std::make_unique<KModelComponent>(row.reference, head, e.n[0], e.n[1], e.n[2], e.n[3], e.n[4], e.n[5],
+                                             e.n[6], e.n[7], false);
+}
+
+// Indices 3 to 9 of every Touchstone block: 3 to 7 and 9 integers, 8 the
+// reference temperature in kelvin.
+struct TouchstoneSetting {
+    int index;
+    bool integer;
+    double value;
+};
+constexpr TouchstoneSetting kTouchstoneSettings[] = {
+    {3, true, 0}, {4, true, 1}, {5, true, 1}, {6, true, 0}, {7, true, 1}, {8, false, 300.15}, {9, true, 2},
+};
+}  // namespace
+
+KTableDevice::KTableDevice(const KDeviceDescription& description)
+    : KNLAgregateModelEx1(description.numbTerminals, description.numbNodes, 0), m_description(description) {
+    m_components.reserve(description.rows.size());
+    for (const KDeviceRow& row : description.rows) m_components.push_back(Build(row, &m_firstComponent));
+}
+
+KTableDevice::~KTableDevice() {
+    // Components go in reverse order of construction, before the base.
+    while (!m_components.empty()) m_components.pop_back();
+}
+
+void KTableDevice::SetComponentParams(const KIndex& point) {
+    if (m_description.numbOwnParams > kMaxOwnParams) throw std::logic_error("device with too many parameters");
+    double own[kMaxOwnParams + 1] = {};
+    for (int k = 1; k <= m_description.numbOwnParams; ++k) own[k] = GetRealParam(k, point);
+    for (std::size_t r = 0; r < m_components.size(); ++r) {
+        const KDeviceRow& row = m_description.rows[r];
+        for (int w = 0; w < row.numbWrites; ++w) Write(*m_components[r], point, row.writes[w], own);
+    }
+}
+
+void KTableDevice::Write(KModelComponent& component, const KIndex& point, const KDeviceWrite& write,
+                         const double* own) const {
+    switch (write.form) {
+        case KDeviceWrite::Real: component.SetRealParam(write.index, point, write.Evaluate(own)); return;
+        case KDeviceWrite::Int: component.SetIntParam(write.index, point, write.Evaluate(own)); return;
+        case KDeviceWrite::Path:
+            component.SetStringParam(write.index, DataFilePath(m_description.dataModule, write.file));
+            return;
+        case KDeviceWrite::TouchstoneBlock: WriteTouchstone(component, point, write); return;
+    }
+}
+
+void KTableDevice::WriteTouchstone(KModelComponent& component, const KIndex& point, const KDeviceWrite& write) const {
+    component.SetIntParam(1, point, write.value);
+    component.SetStringParam(2, DataFilePath(m_description.dataModule, write.file));
+    for (const TouchstoneSetting& s : kTouchstoneSettings) {
+        if (s.integer)
+            component.SetIntParam(s.index, point, s.value);
+        else
+            component.SetRealParam(s.index, point, s.value);
+    }
+}
