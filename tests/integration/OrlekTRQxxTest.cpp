@@ -62,11 +62,9 @@ std::vector<IKModelComponent*> Components(IKElectModel* model) {
 }
 
 std::vector<IKModelComponent*> Components(IKModelComponent* component) {
-    IKElectModel* model = nullptr;
+    IKElectModel* model = nullptr;  // not a new reference
     EXPECT_EQ(component->GetModel(&model), S_OK);
-    std::vector<IKModelComponent*> list = Components(model);
-    if (model) model->Release();
-    return list;
+    return Components(model);
 }
 
 std::string ElementOf(IKModelComponent* component) {
@@ -88,7 +86,7 @@ double Value(IKModelComponent* component, int index, const KIndex& point = {0, 0
     KParamArray* array = nullptr;
     EXPECT_EQ(static_cast<KModelComponent*>(component)->GetParamArray(&array), S_OK);
     IKParameterData* data = nullptr;
-    EXPECT_EQ(array->GetParameter(index, &data), S_OK);
+    EXPECT_EQ(array->GetParameter(index, &data), S_OK) << ElementOf(component) << " parameter " << index;
     double value = 0.0;
     if (data) {
         EXPECT_EQ(data->GetReal(&point, &value), S_OK);
@@ -438,6 +436,195 @@ TEST_F(OrlekTRQxxTest, ZarsimGivesTheRequiredConductanceAtDC) {
     EXPECT_EQ(fields[0], 0.0);
     ExpectRelative(fields[3], -1 / 19.6, 1e-12, "Y12 at 0 Hz");  // frequency, Y11 re, im, Y12 re
     EXPECT_EQ(fields[4], 0.0);
+}
+
+// ---------------------------------------------------------------- the device
+
+// What the device writes, read back from its components: the cards get DTA,
+// twice Rth and the temperature (index 15) and keep WVBARGATE and WVBARDRAIN
+// unset; the resistors T_K = DTA + 297 and M = 6; every pad and resistor the
+// temperature; the sensors nothing.
+TEST_F(OrlekTRQxxTest, DeviceWritesItsComponents) {
+    struct Case {
+        Settings settings;
+        double DTA, Rth, T;
+    };
+    for (const Case& c : {Case{{"SIMULATION_TEMPERATURE=310"}, 0.0, 3.0, 310.0},
+                          Case{{"DTA=1.5", "Rth=2.25", "SIMULATION_TEMPERATURE=250"}, 1.5, 2.25, 250.0}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.settings));
+        PlacedInstance device = Place(kDevice, c.settings, {1e9});
+        const auto parts = Components(device.Model());
+        ASSERT_EQ(parts.size(), 52u);
+        for (std::size_t k : {0u, 1u}) {
+            ASSERT_EQ(ElementOf(parts[k]), "LRes_Stat_C");
+            const std::vector<double> expected = {2.3e-05, 5e-06, c.DTA + 297, 19.6, 1, 0, c.T, 6};
+            for (int i = 1; i <= 8; ++i) EXPECT_EQ(Value(parts[k], i), expected[std::size_t(i - 1)]) << k << " " << i;
+            EXPECT_EQ(Multiplier(parts[k]), 1.0);
+            // Inside: M = 6 on every part, 19.6 ohm from terminal 1 to 2 at DC.
+            const auto inner = Components(parts[k]);
+            ASSERT_EQ(inner.size(), 9u);
+            for (IKModelComponent* part : inner) EXPECT_EQ(Multiplier(part), 6.0);
+            ExpectRelative(2 * Value(inner[0], 1) + 3 * Value(inner[1], 1), 19.6, 1e-12, "2 Rh + Rb");
+        }
+        // Terminal t on the middle node of the sensor built t-th.
+        for (std::size_t k = 2; k < 17; ++k) {
+            EXPECT_EQ(ElementOf(parts[k]), "ISENSE");
+            EXPECT_EQ(NodesOf(parts[k])[1], int(k) - 1);
+        }
+        for (std::size_t k : {17u, 18u}) {
+            ASSERT_EQ(ElementOf(parts[k]), "Orlek_TRQ9B");
+            const std::map<int, double> expected = {{1, 3},     {2, 0.000754}, {3, 0.00018}, {4, c.DTA},
+                                                    {5, 1},     {6, 2},        {7, c.Rth + c.Rth},
+                                                    {8, 0.35},  {9, 1},        {10, 1},      {11, 1},
+                                                    {12, 1},    {13, DBL_MAX}, {14, DBL_MAX}, {15, c.T}};
+            for (const auto& [index, value] : expected) EXPECT_EQ(Value(parts[k], index), value) << k << " " << index;
+        }
+        for (std::size_t k = 19; k < 23; ++k) {
+            ASSERT_EQ(ElementOf(parts[k]), "BPad_C");
+            const std::vector<double> expected = {0.00011, 0.00025, 0, c.T};
+            for (int i = 1; i <= 4; ++i) EXPECT_EQ(Value(parts[k], i), expected[std::size_t(i - 1)]) << k << " " << i;
+            const auto inner = Components(parts[k]);
+            ExpectRelative(Value(inner[0], 1), 1.7875e-13, 1e-12, "pad C");
+            EXPECT_EQ(Value(inner[1], 1), 0.3472804253851391);
+        }
+    }
+}
+
+// The device with its cells open as ngspice sees it: sensors and the CCCS
+// sensing paths as 0 V sources (F sources for the gains), INDRK as R + L,
+// K as K on those inductors, the blocks by the values their components
+// hold, each scaled by its multiplier. Nodes are the device's numbers;
+// inner nodes of a block get a prefix.
+class NgspiceDeckBuilder {
+public:
+    std::string Text() const { return m_text.str(); }
+
+    void Add(IKModelComponent* component, const std::vector<std::string>& nodes, const std::string& prefix) {
+        const std::string element = ElementOf(component);
+        const std::string name = prefix + std::to_string(++m_count);
+        const double m = Multiplier(component);
+        if (element == "LRes_Stat_C" || element == "BPad_C") {
+            // Terminals are the last nodes of a linear block.
+            const auto inner = Components(component);
+            const int terminals = element == "BPad_C" ? 2 : 3, count = element == "BPad_C" ? 3 : 7;
+            for (IKModelComponent* part : inner) {
+                std::vector<std::string> mapped;
+                for (int n : NodesOf(part))
+                    mapped.push_back(n > count - terminals ? nodes[std::size_t(n - (count - terminals) - 1)]
+                                                           : name + "_" + std::to_string(n));
+                Add(part, mapped, name + "_");
+            }
+        } else if (element == "ISENSE") {
+            m_text << "V" << name << ' ' << nodes[0] << ' ' << nodes[1] << " 0\n";
+        } else if (element == "CCCS") {
+            m_text << "V" << name << ' ' << nodes[0] << ' ' << nodes[1] << " 0\n";
+            m_text << "F" << name << ' ' << nodes[2] << ' ' << nodes[3] << " V" << name << ' ' << Value(component, 1)
+                   << "\n";
+        } else if (element == "RES") {
+            m_text << "R" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) / m << "\n";
+        } else if (element == "CAP") {
+            m_text << "C" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) * m << "\n";
+        } else if (element == "IND") {
+            m_text << "L" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) / m << "\n";
+        } else if (element == "SRL" || element == "INDRK") {
+            m_text << "R" << name << ' ' << nodes[0] << ' ' << name << "_m " << Value(component, 1) / m << "\n";
+            m_text << "L" << name << ' ' << name << "_m " << nodes[1] << ' ' << Value(component, 2) / m << "\n";
+            if (element == "INDRK") m_inductorOn[nodes[2]] = {"L" + name, Value(component, 2)};
+        } else if (element == "SRC") {
+            m_text << "R" << name << ' ' << nodes[0] << ' ' << name << "_m " << Value(component, 1) / m << "\n";
+            m_text << "C" << name << ' ' << name << "_m " << nodes[1] << ' ' << Value(component, 2) * m << "\n";
+        } else if (element == "K") {
+            m_couplings.push_back({name, nodes[0], nodes[1], Value(component, 1), Value(component, 2),
+                                   Value(component, 3)});
+        } else if (element != "Orlek_TRQ9B") {
+            ADD_FAILURE() << "no ngspice form for " << element;
+        }
+    }
+
+    // The couplings, once every inductor is known; each K's inductances are
+    // those of the INDRK on its two nodes.
+    void AddCouplings() {
+        for (const Coupling& k : m_couplings) {
+            const Inductor& a = m_inductorOn.at(k.first);
+            const Inductor& b = m_inductorOn.at(k.second);
+            EXPECT_EQ(k.L1, a.L) << k.name;
+            EXPECT_EQ(k.L2, b.L) << k.name;
+            m_text << "K" << k.name << ' ' << a.name << ' ' << b.name << ' ' << k.k << "\n";
+        }
+    }
+
+    NgspiceDeckBuilder() { m_text.precision(17); }
+
+private:
+    struct Inductor {
+        std::string name;
+        double L;
+    };
+    struct Coupling {
+        std::string name, first, second;
+        double k, L1, L2;
+    };
+    std::ostringstream m_text;
+    int m_count = 0;
+    std::map<std::string, Inductor> m_inductorOn;
+    std::vector<Coupling> m_couplings;
+};
+
+TEST_F(OrlekTRQxxTest, DeviceMatchesNgspiceWithItsShellsOpen) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const std::vector<double> frequencies = {0.5e9, 1e9, 1.5e9, 2e9, 2.5e9, 3e9};
+    PlacedInstance device = Place(kDevice, {}, frequencies);
+    const auto points = zar::host::RunLinearAnalysis(device, 50.0, true);
+
+    NgspiceDeckBuilder deck;
+    for (IKModelComponent* component : Components(device.Model())) {
+        std::vector<std::string> nodes;
+        for (int n : NodesOf(component)) nodes.push_back(std::to_string(n));
+        deck.Add(component, nodes, "x");
+    }
+    deck.AddCouplings();
+    // Every port terminated in 50 ohm: ngspice's impedance is that of the
+    // terminated network, Zt = (Y + I / 50)^-1, and S = 2 Zt / 50 - I.
+    std::string elements = deck.Text();
+    for (int t = 1; t <= 15; ++t) elements += "Rterm" + std::to_string(t) + " " + std::to_string(t) + " 0 50\n";
+    const auto reference = zar::test::NgspiceImpedance(elements, 15, 0.5e9, 3e9, 6);
+    ASSERT_EQ(points.size(), frequencies.size());
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        SCOPED_TRACE(points[p].frequency);
+        EXPECT_EQ(points[p].y.size(), 0);  // the joined terminals have no Y
+        const zar::host::ComplexMatrix s =
+            2.0 / 50.0 * reference.impedance[p] - zar::host::ComplexMatrix::Identity(15, 15);
+        ASSERT_EQ(points[p].s.rows(), 15);
+        EXPECT_LE((points[p].s - s).cwiseAbs().maxCoeff(), 1e-9) << "\n" << points[p].s << "\n\n" << s;
+        // Terminal 1 reaches only its sensor: an open port.
+        EXPECT_LE(std::abs(points[p].s(0, 0) - 1.0), 1e-15);
+    }
+}
+
+// At a bias, with the cells open: one terminal of each joined pair driven,
+// the other open (it follows through its sensor); every sensor reports its
+// current under its instance name.
+TEST_F(OrlekTRQxxTest, DeviceReportsItsSensorCurrentsAtABias) {
+    const zar::test::ZarsimRun run = zar::test::RunZarsim(
+        std::string("dc ") + kDevice +
+            " --shells-open --bias 1=0.1,2=2.5,4=28,6=0.2,7=0.3,8=2.6,10=28.5,12=0.4,13=0,14=0.5,15=0.6"
+            " --open 3,5,9,11",
+        ZAR_BIN_DIR);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const char* sensor : {"13", "14", "8", "7", "15", "10", "3", "16", "17", "18", "19", "20", "21", "22", "23"}) {
+        const std::string name = std::string("Short") + sensor + ".I";
+        const auto at = run.output.find("  " + name + " ");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << run.output;
+        std::istringstream line(run.output.substr(at, run.output.find('\n', at) - at));
+        std::string word, equals, unit;
+        double v = 1, i = 1;
+        line >> word >> word >> equals >> v >> unit >> word >> equals >> i;
+        EXPECT_EQ(v, 0.0) << name;
+        EXPECT_LE(std::fabs(i), 1e-9) << name;  // nothing draws DC current with the cells open
+    }
+    for (const char* pair : {"terminal 3    2.500000000e+00", "terminal 5    2.800000000e+01",
+                             "terminal 9    2.600000000e+00", "terminal 11   2.850000000e+01"})
+        EXPECT_NE(run.output.find(pair), std::string::npos) << pair;
 }
 
 }  // namespace
