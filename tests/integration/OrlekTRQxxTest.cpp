@@ -25,7 +25,6 @@
 #include "sdk/IKModelComponent.h"
 #include "sdk/IKNLAgregateModel.h"
 #include "simulator/HostElement.h"
-#include "simulator/InstanceParameters.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/RecordInfo.h"
 #include "support/ElementLibraryTest.h"
