@@ -500,15 +500,41 @@ TEST_F(LdmosDevicesTest, RecordsRegisterInTheDocumentedOrderAndDetachOnUnload) {
 }
 
 TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
-    const zar::test::ZarsimRun show = zar::test::RunZarsim("show Orlek_TRQ4D_40P_V0p1", ZAR_BIN_DIR);
-    ASSERT_EQ(show.status, 0) << show.errors;
-    for (const char* text : {"daru@vuvedoz.idu", "Verilog-A translation", "ZAR", "0x804", "LDMOS2^Orlek_TRQ4D_40P_A",
-                             "LDMOS1^Orlek_TRQ4D_40P_A", "Zth_Enable", "1.000000e+000", "SIMULATION_TEMPERATURE",
-                             "_TEMP", "Global Temperature"})
-        EXPECT_NE(show.output.find(text), std::string::npos) << text << "\n" << show.output;
-    const zar::test::ZarsimRun die = zar::test::RunZarsim("show Orlek_TRQ4F_C2", ZAR_BIN_DIR);
-    EXPECT_NE(die.output.find("VEZUVOR010"), std::string::npos) << die.output;
-    EXPECT_EQ(die.output.find("Zth_Enable"), std::string::npos) << die.output;
+    // Each record, and its own operating-point references first (the merged ones follow).
+    const std::map<std::string, std::string> opPoints = {
+        {"Orlek_TRQ4C_40P_V0p1", "LDMOS2^Orlek_TRQ4CL_40P_A1, LDMOS1^Orlek_TRQ4CL_40P_A1"},
+        {"Orlek_TRQ4CL_40P_A1", "Orlek_TRQ4CL_40P_C"},
+        {"Orlek_TRQ4CL_40P_C", "VEZUVOR010"},
+        {"Orlek_TRQ4D_40P_A", "X4^VEZUVOR010"},
+        {"Orlek_TRQ4D_40P_C", "VEZUVOR010"},
+        {"Orlek_TRQ4D_40P_V0p1", "LDMOS2^Orlek_TRQ4D_40P_A, LDMOS1^Orlek_TRQ4D_40P_A"},
+        {"Orlek_TRQ4F_C2", "VEZUVOR010"},
+        {"Orlek_TRQ4F_V0p4", "X4^Orlek_TRQ4F_C2, MUC2"},
+    };
+    for (const DocElement& e : Documented()) {
+        const zar::test::ZarsimRun show = zar::test::RunZarsim("show " + e.name, ZAR_BIN_DIR);
+        ASSERT_EQ(show.status, 0) << show.errors;
+        const bool die = e.nodes == 4;
+        std::vector<std::string> lines = {
+            "path         user\\lumped\\" + e.name,
+            "symbol       daru@vuvedoz.idu",
+            "description  Verilog-A translation",
+            "vendor       ZAR",
+            "nodes        " + std::to_string(e.terminals),
+            "model type   6",
+            "record code  1",
+            "flags        0x804",
+            "device flag  1",
+            "branches     -",
+            "op points    " + opPoints.at(e.name),
+            std::string("parameters   ") + (die ? "2" : "3"),
+            "ID                       ElementName  16    0x0        X                    Element ID",
+            "SIMULATION_TEMPERATURE   Real         6     0x1        _TEMP                Global Temperature"};
+        if (!die) lines.push_back("Zth_Enable               Real         15    0x0        1.000000e+000        Description");
+        for (const std::string& line : lines)
+            EXPECT_NE(show.output.find(line), std::string::npos) << line << "\n" << show.output;
+        EXPECT_EQ(show.output.find("Zth_Enable") == std::string::npos, die) << show.output;
+    }
 
     // Two paths of 19 components each, their dies down to the shells.
     const zar::test::ZarsimRun tree = zar::test::RunZarsim("tree Orlek_TRQ4C_40P_V0p1", ZAR_BIN_DIR);
