@@ -530,7 +530,8 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
             std::string("parameters   ") + (die ? "2" : "3"),
             "ID                       ElementName  16    0x0        X                    Element ID",
             "SIMULATION_TEMPERATURE   Real         6     0x1        _TEMP                Global Temperature"};
-        if (!die) lines.push_back("Zth_Enable               Real         15    0x0        1.000000e+000        Description");
+        if (!die)
+            lines.push_back("Zth_Enable               Real         15    0x0        1.000000e+000        Description");
         for (const std::string& line : lines)
             EXPECT_NE(show.output.find(line), std::string::npos) << line << "\n" << show.output;
         EXPECT_EQ(show.output.find("Zth_Enable") == std::string::npos, die) << show.output;
