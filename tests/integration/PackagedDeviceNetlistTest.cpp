@@ -34,7 +34,9 @@ TEST_P(PackagedDeviceNetlistTest, IsWrittenWithoutErrors) {
 INSTANTIATE_TEST_SUITE_P(Devices, PackagedDeviceNetlistTest,
                          testing::Values(NetlistCase{"Orlek_TRQ4B_10P_V0p1", " --aplac"},
                                          NetlistCase{"Orlek_TRQ4C_40P_V0p1", " --aplac"},
+                                         NetlistCase{"Orlek_TRQ4D_40P_V0p1", " --aplac"},
                                          NetlistCase{"Orlek_TRQ4E_160_V1p1", " --aplac"},
+                                         NetlistCase{"Orlek_TRQ4F_V0p4", " --aplac"},
                                          NetlistCase{"Orlek_TRQ4B_10P_V0p1", ""},
                                          NetlistCase{"Orlek_TRQ4C_40P_V0p1", " --level 2"}),
                          [](const testing::TestParamInfo<NetlistCase>& info) {
