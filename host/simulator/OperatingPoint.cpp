@@ -197,7 +197,8 @@ Eigen::VectorXd DcAnalysis::Sources(double scale) const {
     return scale * kept;
 }
 
-bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a) {
+bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a,
+                      bool trial) {
     FlatCircuit& c = m_circuit;
     a.J = m_linear;
     a.F = m_linear * x - b;
@@ -225,6 +226,13 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
         try {
             l.evaluator->Linearise(0, at, false, lin);
         } catch (const EvaluationError& error) {
+            // A step may take a model out of its domain (a thermal node below
+            // absolute zero, say): the step is shortened, as for a residual
+            // that is not finite.
+            if (trial) {
+                m_circuit.TakeModelMessages();
+                return false;
+            }
             ModelFailed(l, error.what());
         }
         const std::size_t nb = at.size();
@@ -315,7 +323,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         Eigen::VectorXd next;
         for (int halving = 0;; ++halving) {
             next = x + alpha * dx;
-            const bool finite = Load(next, false, sources, gstep, a);
+            const bool finite = Load(next, false, sources, gstep, a, true);
             if (finite && (guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
             alpha *= 0.5;

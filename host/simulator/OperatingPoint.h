@@ -92,8 +92,10 @@ private:
     // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;
     // Jacobian and residual at x (nonlinear leaves at their DC guesses when
-    // guesses is set); false when a residual is not finite.
-    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a);
+    // guesses is set); false when a residual is not finite, or, at a trial
+    // step, when a model fails there.
+    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a,
+              bool trial = false);
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
     double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;

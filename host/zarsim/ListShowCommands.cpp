@@ -83,7 +83,17 @@ int RunShow(const CommandLine& line) {
                 info.numbNodes, info.modelType, info.recordCode, info.flags, info.deviceFlag);
     if (!info.shortCode.empty()) std::printf("short code   %s\n", info.shortCode.c_str());
     std::printf("branches     %s\n", info.branchNames.empty() ? "-" : Join(info.branchNames, ", ").c_str());
-    std::printf("op points    %s\n", info.opPoints.empty() ? "-" : Join(info.opPoints, ", ").c_str());
+    // The element's own entries, each reference with what merges through it.
+    if (info.ownOpPoints.empty()) std::printf("op points    -\n");
+    else
+        std::printf("op points    %zu of its own, %zu merged through its references\n", info.ownOpPoints.size(),
+                    info.opPoints.size() - info.ownOpPoints.size());
+    for (std::size_t i = 0; i < info.ownOpPoints.size(); ++i) {
+        const host::OpPointEntry& entry = info.ownOpPoints[i];
+        std::printf("  %-4zu %s%s\n", i + 1, entry.name.c_str(),
+                    entry.reference ? (entry.merged.empty() ? "  (reference, nothing merged)" : "  (reference)") : "");
+        for (const std::string& merged : entry.merged) std::printf("         %s\n", merged.c_str());
+    }
     std::printf("parameters   %d\n", info.numbParams);
     std::printf("  %-4s %-24s %-12s %-5s %-10s %-20s %s\n", "#", "name", "type", "unit", "flags", "default",
                 "description");
