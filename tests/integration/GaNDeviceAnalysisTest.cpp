@@ -1,0 +1,187 @@
+// The GaN devices analysed as zarsim analyses them. With a linear stand-in
+// of the GaN card in place of the element library, each device is a linear
+// network whose port admittance ngspice computes from the documents' tables.
+// With the element library, the devices are biased with the card's gate
+// diodes (shells) left open: the die's thermal node follows terminal 4 when
+// Zth_Enable is 0 and rises by the heat flow times Rth when it is 1, every
+// watt that enters the terminals leaves as heat or in the package's series
+// resistances, and the small-signal admittance near 0 Hz is the derivative
+// of the DC currents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GaNDeviceTables.h"
+#include "simulator/LinearAnalysis.h"
+#include "simulator/OperatingPoint.h"
+#include "simulator/PluginSet.h"
+#include "simulator/SmallSignalAnalysis.h"
+#include "support/DeviceTables.h"
+#include "support/ElementLibrary.h"
+#include "support/HostCapture.h"
+#include "support/NgspiceAc.h"
+#include "support/QuietElement.h"
+#include "support/ZarsimRun.h"
+#include "plugins/test_gan_card/GaNCardStandIn.h"
+
+namespace {
+
+using zar::host::DriveKind;
+using zar::host::TerminalDrive;
+using zar::test::gan::Device;
+using zar::test::gan::DeviceText;
+using zar::test::gan::kDevices;
+using zar::test::gan::kPlugins;
+using zar::test::gan::PluginPath;
+
+constexpr double kShunt = 50.0;  // ohm from every port to ground, in both simulators
+
+// Writes a device as an ngspice deck from its table: terminals are the
+// deck's nodes 1..n (through `nodes`), internal nodes get the path's prefix.
+class DeckWriter {
+public:
+    DeckWriter(double zthEnable, double kelvin) : m_zth(zthEnable), m_kelvin(kelvin) {}
+
+    std::string Write(const std::string& device) {
+        std::map<int, std::string> nodes;
+        for (int t = 1; t <= Device(device).terminals; ++t) nodes[t] = std::to_string(t);
+        Expand(device, nodes, "n");
+        return m_deck.str();
+    }
+
+private:
+    void Expand(const std::string& device, std::map<int, std::string> nodes, const std::string& prefix) {
+        const auto node = [&](int n) -> std::string {
+            if (n == 0) return "0";
+            if (!nodes.count(n)) nodes[n] = prefix + std::to_string(n);
+            return nodes[n];
+        };
+        // INDRK's third node carries the coupling of the INDM on it.
+        std::map<std::string, std::pair<std::string, double>> coils;
+        std::vector<std::pair<std::vector<std::string>, double>> mutuals;
+        for (const zar::test::TableRow& row : zar::test::ReadComponentTable(Device(device).rows)) {
+            const auto value = [&](int index) { return row.writes.at(index).At(m_zth, m_kelvin); };
+            const std::string e = row.Element();
+            const std::string id = std::to_string(++m_count);
+            std::vector<std::string> n;
+            for (int k : row.nodes) n.push_back(node(k));
+            if (e == "RES") {
+                Line("R" + id, n[0], n[1], value(1));
+            } else if (e == "CAP") {
+                Line("C" + id, n[0], n[1], value(1));
+            } else if (e == "IND") {
+                Line("L" + id, n[0], n[1], value(1));
+            } else if (e == "SRL" || e == "INDRK") {
+                const std::string middle = value(1) != 0.0 ? prefix + "m" + id : n[0];
+                if (middle != n[0]) Line("R" + id, n[0], middle, value(1));
+                Line("L" + id, middle, n[1], value(2));  // its dot on the first node's side
+                if (e == "INDRK") coils[n[2]] = {"L" + id, value(2)};
+            } else if (e == "INDM") {
+                mutuals.push_back({{n[0], n[1]}, value(1)});
+            } else if (e == "Orlek_GNW9A_V03") {
+                Line("R" + id + "ds", n[0], n[2], KGaNCardStandIn::kDrainSource);
+                Line("R" + id + "gs", n[1], n[2], KGaNCardStandIn::kGateSource);
+                Line("R" + id + "t", n[3], "0", KGaNCardStandIn::kThermalGround);
+            } else {
+                // A path of a dual-path device, on the nodes of its terminals.
+                std::map<int, std::string> inner;
+                for (std::size_t k = 0; k < n.size(); ++k) inner[int(k) + 1] = n[k];
+                Expand(e, inner, prefix + row.Instance() + "_");
+            }
+        }
+        for (const auto& [pair, m] : mutuals) {
+            const auto& [first, l1] = coils.at(pair[0]);
+            const auto& [second, l2] = coils.at(pair[1]);
+            std::ostringstream line;
+            line.precision(17);
+            line << "K" << ++m_count << " " << first << " " << second << " " << m / std::sqrt(l1 * l2) << "\n";
+            m_deck << line.str();
+        }
+    }
+
+    void Line(const std::string& name, const std::string& a, const std::string& b, double value) {
+        std::ostringstream line;
+        line.precision(17);
+        line << name << " " << a << " " << b << " " << value << "\n";
+        m_deck << line.str();
+    }
+
+    double m_zth, m_kelvin;
+    int m_count = 0;
+    std::ostringstream m_deck;
+};
+
+class GaNStandInCardTest : public zar::test::HostCaptureTest {
+protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(std::string(ZAR_TEST_PLUGIN_DIR) + "/test_gan_card.so");
+        for (const char* plugin : kPlugins) plugins.Load(PluginPath(plugin));
+    }
+    void TearDown() override {
+        plugins.UnloadAll();
+        HostCaptureTest::TearDown();
+    }
+    zar::host::PluginSet plugins;
+};
+
+// The thermal terminal's admittance in closed form: the device's thermal
+// network (the components between the die's node t and the thermal
+// terminal) in series with the stand-in card's resistor from t to ground,
+// once per path.
+std::complex<double> ThermalAdmittance(const std::string& device, double omega) {
+    std::complex<double> y = 0.0;
+    for (const zar::test::TableRow& row : zar::test::ReadComponentTable(Device(device).rows)) {
+        if (row.Reporting() && row.Element() != "Orlek_GNW9A_V03") {
+            y += ThermalAdmittance(row.Element(), omega);
+        } else if (row.nodes.size() == 2 && row.nodes[1] == 4) {
+            const double v = row.writes.at(1).At(0.5, 300.15);
+            y += row.Element() == "CAP" ? std::complex<double>(0.0, omega * v) : 1.0 / v;
+        }
+    }
+    // Each one-path element: its network to t in series with the card's resistor.
+    if (Device(device).terminals == 4) return 1.0 / (1.0 / y + KGaNCardStandIn::kThermalGround);
+    return y;
+}
+
+// Port Y of every device through the stand-in card: at 0.1 to 6 GHz the
+// electrical ports against ngspice on the documents' tables and nothing
+// between them and the thermal port; the thermal port against its closed
+// form where the thermal network shows (10 Hz to 10 kHz; at GHz its
+// capacitance is ~1e6 S beside the 100 ohm, and neither simulator keeps
+// more than about eight digits there).
+TEST_F(GaNStandInCardTest, PortAdmittanceMatchesNgspiceAndTheThermalNetwork) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    for (const DeviceText& d : kDevices) {
+        SCOPED_TRACE(d.name);
+        std::string deck = DeckWriter(0.5, 300.15).Write(d.name);
+        for (int t = 1; t <= d.terminals; ++t) deck += "Rshunt" + std::to_string(t) + " " + std::to_string(t) + " 0 50\n";
+        const auto reference = zar::test::NgspiceImpedance(deck, d.terminals, 1e8, 6e9, 7);
+        zar::host::PlacedInstance instance(d.name, {{"Zth_Enable", "0.5"}}, reference.frequencies,
+                                           zar::test::QuietElementOptions());
+        const auto points = zar::host::RunLinearAnalysis(instance, 50.0);
+        ASSERT_EQ(points.size(), reference.frequencies.size());
+        const int e = d.terminals - 1;  // the electrical ports; the last one is thermal
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const double f = points[k].frequency;
+            const zar::host::ComplexMatrix y = points[k].y + zar::host::ComplexMatrix::Identity(e + 1, e + 1) / kShunt;
+            const zar::host::ComplexMatrix expected = reference.impedance[k].inverse();
+            const auto electrical = y.topLeftCorner(e, e), reference = expected.topLeftCorner(e, e);
+            EXPECT_LT((electrical - reference).norm(), 1e-9 * reference.norm()) << "f=" << f << "\n" << deck;
+            EXPECT_EQ(points[k].y.row(e).head(e).norm() + points[k].y.col(e).head(e).norm(), 0.0) << "f=" << f;
+        }
+        zar::host::PlacedInstance slow(d.name, {{"Zth_Enable", "0.5"}}, {10.0, 300.0, 1e4},
+                                       zar::test::QuietElementOptions());
+        for (const auto& p : zar::host::RunLinearAnalysis(slow, 50.0)) {
+            const std::complex<double> thermal = ThermalAdmittance(d.name, 2.0 * M_PI * p.frequency);
+            EXPECT_LT(std::abs(p.y(e, e) - thermal), 1e-12 * std::abs(thermal)) << "f=" << p.frequency;
+        }
+    }
+}
+
+}  // namespace
