@@ -20,6 +20,7 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/PluginSet.h"
+#include "simulator/FlatCircuit.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "support/DeviceTables.h"
 #include "support/ElementLibrary.h"
@@ -182,6 +183,124 @@ TEST_F(GaNStandInCardTest, PortAdmittanceMatchesNgspiceAndTheThermalNetwork) {
             EXPECT_LT(std::abs(p.y(e, e) - thermal), 1e-12 * std::abs(thermal)) << "f=" << p.frequency;
         }
     }
+}
+
+// A GaN device placed with the element library and its card's shells left
+// open, with its flattened circuit and DC analysis.
+struct Biased {
+    Biased(const std::string& element, std::vector<zar::host::ParameterSetting> settings,
+           std::vector<TerminalDrive> drives, std::vector<double> frequencies, zar::host::DcOptions options)
+        : instance(element, settings, std::move(frequencies), zar::test::QuietElementOptions()),
+          circuit(instance, true),
+          dc(circuit, std::move(drives), options) {}
+    zar::host::PlacedInstance instance;
+    zar::host::FlatCircuit circuit;
+    zar::host::DcAnalysis dc;
+};
+
+zar::host::DcOptions Tight() {
+    zar::host::DcOptions options;
+    options.reltol = 1e-9;
+    options.vntol = 1e-12;
+    options.abstol = 1e-15;
+    return options;
+}
+
+// Drain 28 V, gate -2 V, source and thermal terminal 0.
+std::vector<TerminalDrive> ClassAbBias(double drain = 28.0, double gate = -2.0) {
+    return {{DriveKind::Voltage, drain}, {DriveKind::Voltage, gate}, {DriveKind::Voltage, 0.0},
+            {DriveKind::Voltage, 0.0}};
+}
+
+class GaNBiasTest : public zar::test::HostCaptureTest {
+protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(zar::test::ElementLibraryPath());
+        plugins.Load(PluginPath("Orlek_GNW7B_10"));
+    }
+    void TearDown() override {
+        plugins.UnloadAll();
+        HostCaptureTest::TearDown();
+    }
+    zar::host::PluginSet plugins;
+};
+
+// Orlek_GNW7B_10_V1p1: the die's thermal node is node 11, Rth 11 K/W; its
+// package loses power only in the series resistances of its two INDRK, 0.08
+// ohm on the drain and 0.162 ohm on the gate.
+TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
+    constexpr int kThermalNode = 11;
+    for (const char* zth : {"1", "0"}) {
+        SCOPED_TRACE(std::string("Zth_Enable=") + zth);
+        Biased b("Orlek_GNW7B_10_V1p1", {{"Zth_Enable", zth}}, ClassAbBias(), {0.0}, Tight());
+        const zar::host::DcSolution s = b.dc.Solve();
+        const auto& v = s.terminalVoltages;
+        const auto& i = s.terminalCurrents;
+        const double heat = -i[3];  // the heat flow out of terminal 4
+        EXPECT_GT(heat, 1.0);
+        const double electrical = v[0] * i[0] + v[1] * i[1] + v[2] * i[2];
+        const double package = i[0] * i[0] * 0.08 + i[1] * i[1] * 0.162;
+        EXPECT_NEAR(electrical, heat + package, 1e-9 * electrical);
+        const double rise = s.x[b.circuit.NodeIndex(kThermalNode)] - v[3];
+        if (std::string(zth) == "1")
+            EXPECT_NEAR(rise, heat / (1.0 / 11.0 + 1.0 / (1e9 + 1e-18)), 1e-9 * rise);
+        else
+            EXPECT_LT(std::fabs(rise), 1e-15);  // tied through 1e-18 ohm
+    }
+    // Newton's trial steps that took the die below absolute zero were
+    // shortened without asking the models for derivatives there.
+    EXPECT_TRUE(AssertionExpressions().empty());
+}
+
+// Near 0 Hz (below both thermal time constants) the small-signal admittance
+// is the derivative of the DC terminal currents, self-heating included.
+TEST_F(GaNBiasTest, SmallSignalAdmittanceNearZeroHertzIsTheDcDerivative) {
+    Biased b("Orlek_GNW7B_10_V1p1", {}, ClassAbBias(), {0.0, 1e-4}, Tight());
+    const zar::host::DcSolution at = b.dc.Solve();
+    zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(at), {1, 2}, {3, 4}, 50.0, false);
+    const zar::host::ComplexMatrix y = analysis.At(1).y;
+    ASSERT_EQ(y.rows(), 2);
+    constexpr double h = 1e-4;
+    const double bias[] = {28.0, -2.0};
+    Eigen::Matrix2d derivative;
+    for (int t = 1; t <= 2; ++t) {
+        b.dc.SetDrive(t, bias[t - 1] + h);
+        const zar::host::DcSolution up = b.dc.Solve(&at);
+        b.dc.SetDrive(t, bias[t - 1] - h);
+        const zar::host::DcSolution down = b.dc.Solve(&at);
+        b.dc.SetDrive(t, bias[t - 1]);
+        for (int r = 0; r < 2; ++r)
+            derivative(r, t - 1) = (up.terminalCurrents[std::size_t(r)] - down.terminalCurrents[std::size_t(r)]) / (2 * h);
+    }
+    EXPECT_GT(derivative(0, 1), 0.1);  // a transconductance of a tenth of a siemens and more
+    EXPECT_LT((y.real() - derivative).norm(), 1e-5 * derivative.norm()) << y << "\n" << derivative;
+    EXPECT_LT(y.imag().norm(), 1e-5 * derivative.norm()) << y;
+}
+
+// The user's view: zarsim sweeps the drain current with the shells open.
+TEST_F(GaNBiasTest, ZarsimSweepsTheDrainCurrent) {
+    const auto run = zar::test::RunZarsim(
+        "dc Orlek_GNW7B_10_V1p1 --shells-open --bias 2=-2 --sweep 1=0:28:8", ZAR_BIN_DIR);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("warning: shells left open"), std::string::npos);
+    EXPECT_NE(run.errors.find("VA:ldiode(8)"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("8 of 8 point(s) converged"), std::string::npos) << run.output;
+    // I(1) rises with V(1) from 0.
+    std::vector<double> drain;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("I(1)");
+        if (at != std::string::npos && line.find("V(1)") != std::string::npos) drain.push_back(std::stod(line.substr(at + 4)));
+    }
+    ASSERT_EQ(drain.size(), 8u) << run.output;
+    EXPECT_EQ(drain.front(), 0.0);
+    for (std::size_t k = 1; k < drain.size(); ++k) EXPECT_GT(drain[k], drain[k - 1]) << k;
+
+    const auto sp = zar::test::RunZarsim(
+        "sp Orlek_GNW7B_10_V1p1 --shells-open --bias 1=28,2=-2 --ports 1,2 --freq 1G", ZAR_BIN_DIR);
+    ASSERT_EQ(sp.status, 0) << sp.errors;
+    EXPECT_NE(sp.output.find("S21"), std::string::npos) << sp.output;
 }
 
 }  // namespace
