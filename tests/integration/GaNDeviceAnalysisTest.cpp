@@ -22,6 +22,7 @@
 #include "simulator/PluginSet.h"
 #include "simulator/FlatCircuit.h"
 #include "simulator/SmallSignalAnalysis.h"
+#include "support/BiasedCircuit.h"
 #include "support/DeviceTables.h"
 #include "support/ElementLibrary.h"
 #include "support/HostCapture.h"
@@ -185,25 +186,10 @@ TEST_F(GaNStandInCardTest, PortAdmittanceMatchesNgspiceAndTheThermalNetwork) {
     }
 }
 
-// A GaN device placed with the element library and its card's shells left
-// open, with its flattened circuit and DC analysis.
-struct Biased {
-    Biased(const std::string& element, std::vector<zar::host::ParameterSetting> settings,
-           std::vector<TerminalDrive> drives, std::vector<double> frequencies, zar::host::DcOptions options)
-        : instance(element, settings, std::move(frequencies), zar::test::QuietElementOptions()),
-          circuit(instance, true),
-          dc(circuit, std::move(drives), options) {}
-    zar::host::PlacedInstance instance;
-    zar::host::FlatCircuit circuit;
-    zar::host::DcAnalysis dc;
-};
-
-zar::host::DcOptions Tight() {
-    zar::host::DcOptions options;
-    options.reltol = 1e-9;
-    options.vntol = 1e-12;
-    options.abstol = 1e-15;
-    return options;
+// A GaN device placed with the element library, its card's shells left open.
+zar::test::BiasedCircuit Biased(const std::string& element, const std::vector<std::string>& settings,
+                                std::vector<TerminalDrive> drives, std::vector<double> frequencies = {0.0}) {
+    return {element, settings, std::move(drives), std::move(frequencies), zar::test::TightDcOptions(), true};
 }
 
 // Drain 28 V, gate -2 V, source and thermal terminal 0.
@@ -233,7 +219,7 @@ TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
     constexpr int kThermalNode = 11;
     for (const char* zth : {"1", "0"}) {
         SCOPED_TRACE(std::string("Zth_Enable=") + zth);
-        Biased b("Orlek_GNW7B_10_V1p1", {{"Zth_Enable", zth}}, ClassAbBias(), {0.0}, Tight());
+        zar::test::BiasedCircuit b = Biased("Orlek_GNW7B_10_V1p1", {std::string("Zth_Enable=") + zth}, ClassAbBias());
         const zar::host::DcSolution s = b.dc.Solve();
         const auto& v = s.terminalVoltages;
         const auto& i = s.terminalCurrents;
@@ -256,7 +242,7 @@ TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
 // Near 0 Hz (below both thermal time constants) the small-signal admittance
 // is the derivative of the DC terminal currents, self-heating included.
 TEST_F(GaNBiasTest, SmallSignalAdmittanceNearZeroHertzIsTheDcDerivative) {
-    Biased b("Orlek_GNW7B_10_V1p1", {}, ClassAbBias(), {0.0, 1e-4}, Tight());
+    zar::test::BiasedCircuit b = Biased("Orlek_GNW7B_10_V1p1", {}, ClassAbBias(), {0.0, 1e-4});
     const zar::host::DcSolution at = b.dc.Solve();
     zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(at), {1, 2}, {3, 4}, 50.0, false);
     const zar::host::ComplexMatrix y = analysis.At(1).y;
