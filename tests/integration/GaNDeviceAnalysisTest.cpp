@@ -12,15 +12,15 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "GaNDeviceTables.h"
+#include "plugins/test_gan_card/GaNCardStandIn.h"
 #include "simulator/LinearAnalysis.h"
-#include "simulator/OperatingPoint.h"
 #include "simulator/PluginSet.h"
-#include "simulator/FlatCircuit.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "support/BiasedCircuit.h"
 #include "support/DeviceTables.h"
@@ -29,7 +29,6 @@
 #include "support/NgspiceAc.h"
 #include "support/QuietElement.h"
 #include "support/ZarsimRun.h"
-#include "plugins/test_gan_card/GaNCardStandIn.h"
 
 namespace {
 
@@ -180,7 +179,7 @@ TEST_F(GaNStandInCardTest, PortAdmittanceMatchesNgspiceAndTheThermalNetwork) {
         zar::host::PlacedInstance slow(d.name, {{"Zth_Enable", "0.5"}}, {10.0, 300.0, 1e4},
                                        zar::test::QuietElementOptions());
         for (const auto& p : zar::host::RunLinearAnalysis(slow, 50.0)) {
-            const std::complex<double> thermal = ThermalAdmittance(d.name, 2.0 * M_PI * p.frequency);
+            const std::complex<double> thermal = ThermalAdmittance(d.name, 2.0 * std::numbers::pi * p.frequency);
             EXPECT_LT(std::abs(p.y(e, e) - thermal), 1e-12 * std::abs(thermal)) << "f=" << p.frequency;
         }
     }
@@ -193,9 +192,8 @@ zar::test::BiasedCircuit Biased(const std::string& element, const std::vector<st
 }
 
 // Drain 28 V, gate -2 V, source and thermal terminal 0.
-std::vector<TerminalDrive> ClassAbBias(double drain = 28.0, double gate = -2.0) {
-    return {{DriveKind::Voltage, drain}, {DriveKind::Voltage, gate}, {DriveKind::Voltage, 0.0},
-            {DriveKind::Voltage, 0.0}};
+std::vector<TerminalDrive> ClassAbBias() {
+    return {{DriveKind::Voltage, 28.0}, {DriveKind::Voltage, -2.0}, {DriveKind::Voltage, 0.0}, {DriveKind::Voltage, 0.0}};
 }
 
 class GaNBiasTest : public zar::test::HostCaptureTest {
@@ -229,10 +227,11 @@ TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
         const double package = i[0] * i[0] * 0.08 + i[1] * i[1] * 0.162;
         EXPECT_NEAR(electrical, heat + package, 1e-9 * electrical);
         const double rise = s.x[b.circuit.NodeIndex(kThermalNode)] - v[3];
-        if (std::string(zth) == "1")
+        if (std::string(zth) == "1") {
             EXPECT_NEAR(rise, heat / (1.0 / 11.0 + 1.0 / (1e9 + 1e-18)), 1e-9 * rise);
-        else
+        } else {
             EXPECT_LT(std::fabs(rise), 1e-15);  // tied through 1e-18 ohm
+        }
     }
     // Newton's trial steps that took the die below absolute zero were
     // shortened without asking the models for derivatives there.

@@ -6,7 +6,6 @@
 // lists, and zarsim list, show, tree and netlist on them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GaNDeviceTables.h"
 #include "ele_fact/ElementRegistry.h"
 #include "platform/com_ptr.h"
 #include "platform/text.h"
@@ -28,7 +28,6 @@
 #include "support/ElementLibraryTest.h"
 #include "support/QuietElement.h"
 #include "support/ZarsimRun.h"
-#include "GaNDeviceTables.h"
 
 namespace {
 
