@@ -40,9 +40,9 @@ constexpr KDeviceRow Card(std::initializer_list<int> nodes, double ncell) {
 namespace gan_device_rows {
 
 // The composite and its children without a prefix.
-inline constexpr KOpPoint kCompositeOpPoints[] = {KOpPoint::Static(u"Orlek_RFHFET303"), ZAR_GAN_COMPOSITE_CHILDREN(u""),
-                                                  KOpPoint()};
+inline constinit const KOpPoint kCompositeOpPoints[] = {KOpPoint::Static(u"Orlek_RFHFET303"),
+                                                        ZAR_GAN_COMPOSITE_CHILDREN(u""), KOpPoint()};
 // The card alone, whose own list names the composite.
-inline constexpr KOpPoint kCardOpPoints[] = {KOpPoint::Static(u"Orlek_GNW9A_V03"), KOpPoint()};
+inline constinit const KOpPoint kCardOpPoints[] = {KOpPoint::Static(u"Orlek_GNW9A_V03"), KOpPoint()};
 
 }  // namespace gan_device_rows
