@@ -22,6 +22,9 @@
 // - Shells (left open by the caller) are not part of the circuit.
 // - Nodes that no element touches (a sensor's open reference terminal) are
 //   left out.
+// - Terminals joined by ideal shorts (0 V sensors) have no Y: then S comes
+//   from the system with every terminal terminated in z0, Y and noise stay
+//   empty.
 //
 // Noise: the thermal noise of the passive components at the simulator's
 // temperature, reduced with the admittance. When a nonlinear component has
