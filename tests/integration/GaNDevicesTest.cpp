@@ -222,6 +222,23 @@ TEST_F(GaNDevicesTest, DocumentedOdditiesAreKept) {
     EXPECT_EQ(std::nextafter(5e-05, 0.0), 50 * 1e-6);
 }
 
+// The composite's eight named children, as its own list names them.
+const std::vector<std::string> kCompositeChildren = {
+    "Heat^VA:self_heating_ext", "Interconnect^VA:GaN_interconnect", "Rsource^VA:sclimr", "Rdrain^VA:sclimr",
+    "Sdires^VA:restemp",        "Ddires^VA:restemp",                "Foot^VA:VADaziz",   "Head^VA:VADaziz"};
+
+// A dual-path list: per path the composite under its instance name, then
+// the eight children under "instance." twice; 34 entries.
+std::vector<std::string> DualPathList(const std::string& first, const std::string& second) {
+    std::vector<std::string> list;
+    for (const std::string& path : {first, second}) {
+        list.push_back(path + "^Orlek_RFHFET303");
+        for (int twice = 0; twice < 2; ++twice)
+            for (const std::string& child : kCompositeChildren) list.push_back(path + "." + child);
+    }
+    return list;
+}
+
 // The reference entries (flags 8, value 0) of a record's own list.
 std::vector<std::string> OwnEntries(const std::string& name) {
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
@@ -244,9 +261,7 @@ std::vector<std::string> OwnEntries(const std::string& name) {
 
 TEST_F(GaNDevicesTest, OperatingPointListsHoldTheDocumentedReferences) {
     LoadDevices();
-    const std::vector<std::string> children = {
-        "Heat^VA:self_heating_ext", "Interconnect^VA:GaN_interconnect", "Rsource^VA:sclimr", "Rdrain^VA:sclimr",
-        "Sdires^VA:restemp",        "Ddires^VA:restemp",                "Foot^VA:VADaziz",   "Head^VA:VADaziz"};
+    const std::vector<std::string>& children = kCompositeChildren;
     std::vector<std::string> composite = {"Orlek_RFHFET303"};
     composite.insert(composite.end(), children.begin(), children.end());
     for (const char* name : {"Orlek_GNW7A_100_V0p6_pp", "Orlek_GNW7A_50_V0p13_PP", "Orlek_GNW7B_10_V1p1"})
@@ -260,19 +275,8 @@ TEST_F(GaNDevicesTest, OperatingPointListsHoldTheDocumentedReferences) {
     for (const char* name : {"Orlek_GNW7B_30_V0p1", "Orlek_GNW7A_100_V0p6"})
         EXPECT_EQ(OwnEntries(name), std::vector<std::string>{"Orlek_GNW9A_V03"}) << name;
 
-    // A dual-path list: per path the composite under its instance name, then
-    // the eight children under "instance." twice; 34 entries.
-    const auto dual = [&](const std::string& first, const std::string& second) {
-        std::vector<std::string> list;
-        for (const std::string& path : {first, second}) {
-            list.push_back(path + "^Orlek_RFHFET303");
-            for (int twice = 0; twice < 2; ++twice)
-                for (const std::string& child : children) list.push_back(path + "." + child);
-        }
-        return list;
-    };
-    EXPECT_EQ(OwnEntries("Orlek_GNW7A_200P_V0p1"), dual("HFET1", "HFET2"));
-    EXPECT_EQ(OwnEntries("Orlek_GNW7A_100P_V1p0"), dual("HFET_GaN2", "HFET_GaN1"));
+    EXPECT_EQ(OwnEntries("Orlek_GNW7A_200P_V0p1"), DualPathList("HFET1", "HFET2"));
+    EXPECT_EQ(OwnEntries("Orlek_GNW7A_100P_V1p0"), DualPathList("HFET_GaN2", "HFET_GaN1"));
     EXPECT_EQ(OwnEntries("Orlek_GNW7A_200P_V0p1").size(), 34u);
 
     // What merges: through "HFET1^Orlek_RFHFET303" the composite's own eight
@@ -300,17 +304,23 @@ TEST_F(GaNDevicesTest, ZarsimListsShowsWalksAndNetlistsTheDevices) {
         EXPECT_NE(list.output.substr(at, list.output.find('\n', at) - at).find(line), std::string::npos) << d.name;
     }
 
-    // show: the 34 entries of the element's own list, each reference with
-    // what merges through it.
+    // show: the 34 entries of the element's own list, then what merges
+    // through each reference.
     const auto show = Zarsim("show Orlek_GNW7A_200P_V0p1");
     ASSERT_EQ(show.status, 0) << show.errors;
-    EXPECT_NE(show.output.find("op points    34 of its own, 16 merged through its references\n"
-                               "  1    HFET1^Orlek_RFHFET303  (reference)\n"
-                               "         HFET1.Heat^VA:self_heating_ext\n"),
-              std::string::npos)
-        << show.output;
-    EXPECT_NE(show.output.find("  18   HFET2^Orlek_RFHFET303  (reference)\n"), std::string::npos);
-    EXPECT_NE(show.output.find("  34   HFET2.Head^VA:VADaziz  (reference, nothing merged)\n"), std::string::npos);
+    const auto line = [&](const std::string& start) {
+        const auto at = show.output.find("\n" + start);
+        return at == std::string::npos ? std::string() : show.output.substr(at + 1, show.output.find('\n', at + 1) - at - 1);
+    };
+    std::string own;
+    for (const std::string& name : DualPathList("HFET1", "HFET2")) own += (own.empty() ? "" : ", ") + name;
+    EXPECT_EQ(line("op points"), "op points    " + own);
+    EXPECT_EQ(line("  through HFET2^Orlek_RFHFET303: "),
+              "  through HFET2^Orlek_RFHFET303: HFET2.Heat^VA:self_heating_ext, HFET2.Interconnect^VA:GaN_interconnect, "
+              "HFET2.Rsource^VA:sclimr, HFET2.Rdrain^VA:sclimr, HFET2.Sdires^VA:restemp, HFET2.Ddires^VA:restemp, "
+              "HFET2.Foot^VA:VADaziz, HFET2.Head^VA:VADaziz");
+    EXPECT_NE(line("  through HFET1^Orlek_RFHFET303: "), "");
+    EXPECT_EQ(line("  through HFET1.Heat"), "");  // nothing merges through the children's entries
     EXPECT_NE(show.output.find("  1    Zth_Enable               Real         15    0x0        1.000000e+000"),
               std::string::npos);
 
@@ -340,7 +350,13 @@ TEST_F(GaNDevicesTest, ZarsimListsShowsWalksAndNetlistsTheDevices) {
                              "\n  INDRK 9 13 6 R=0.162 L=9e-10\n", "\n      VA:ldiode ", "\n      VA:VADaziz ",
                              "\n    R 11 4 11\n", "\n    R 11 4 1000000000\n"})
         EXPECT_NE(netlist.output.find(line), std::string::npos) << line;
-    EXPECT_NE(netlist.output.find("SWDIO=1 ISMAX=0.0024 SIMULATION_TEMPERATURE=300.15"), std::string::npos);
+    // The shell, a gate diode of the composite, with the card's values.
+    const auto diode = netlist.output.find("\n      VA:ldiode ");
+    ASSERT_NE(diode, std::string::npos);
+    const std::string diodeLine = netlist.output.substr(diode + 1, netlist.output.find('\n', diode + 1) - diode - 1);
+    for (const char* text : {"ISR=2.69e-12 ", "SWDIO=1 ", "ISMAX=0.0024 ", "SIMULATION_TEMPERATURE=300.15 "})
+        EXPECT_NE(diodeLine.find(text), std::string::npos) << text << "\n" << diodeLine;
+    EXPECT_EQ(diodeLine.substr(diodeLine.size() - 22), " IGNOREBUILTINETPARAMS");
 }
 
 }  // namespace
