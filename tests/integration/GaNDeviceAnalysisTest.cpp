@@ -221,6 +221,11 @@ TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
         const zar::host::DcSolution s = b.dc.Solve();
         const auto& v = s.terminalVoltages;
         const auto& i = s.terminalCurrents;
+        // Terminals 1 drain, 2 gate, 3 source: the drain current enters at 1
+        // and leaves at 3; the open diodes leave the gate without current.
+        EXPECT_GT(i[0], 0.01);
+        EXPECT_NEAR(i[2], -i[0], 1e-9 * i[0]);
+        EXPECT_LT(std::fabs(i[1]), 1e-9 * i[0]);
         const double heat = -i[3];  // the heat flow out of terminal 4
         EXPECT_GT(heat, 1.0);
         const double electrical = v[0] * i[0] + v[1] * i[1] + v[2] * i[2];
