@@ -29,6 +29,10 @@ private:
 
 const KIndex kDcPoint{0, 0};
 
+// Branch currents are eliminated only where the branch has at least this
+// impedance (ohm) on its own current.
+constexpr double kMinEliminatedImpedance = 1e-6;
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -157,7 +161,11 @@ void DcAnalysis::Condense() {
     const int nodes = m_circuit.Nodes();
     for (int k = 0; k < m_size; ++k) {
         const bool drive = std::find(m_driveIndex.begin(), m_driveIndex.end(), k) != m_driveIndex.end();
-        (k >= nodes && !drive && m_full(k, k) != 0.0 ? m_eliminated : m_kept).push_back(k);
+        // A branch of (nearly) no impedance keeps its current: eliminated, it
+        // would put a conductance of 1/R (1e18 S for a 1e-18 ohm tie) into the
+        // node rows, beside which their currents drown in rounding.
+        const bool impedance = std::fabs(m_full(k, k)) >= kMinEliminatedImpedance;
+        (k >= nodes && !drive && impedance ? m_eliminated : m_kept).push_back(k);
     }
     const auto block = [&](const std::vector<int>& rows, const std::vector<int>& cols) {
         Eigen::MatrixXd m(rows.size(), cols.size());

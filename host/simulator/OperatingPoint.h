@@ -109,8 +109,9 @@ private:
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
-    // The branch currents of elements with an impedance are eliminated once
-    // (their equations are linear): the Newton system holds the unknowns
+    // The branch currents of elements with an impedance (of 1e-6 ohm or
+    // more) are eliminated once (their equations are linear): the Newton
+    // system holds the unknowns
     // m_kept (the nodes first), m_linear = A_KK - A_KE inverse(A_EE) A_EK.
     std::vector<int> m_kept;
     std::vector<int> m_eliminated;

@@ -202,6 +202,7 @@ protected:
         HostCaptureTest::SetUp();
         plugins.Load(zar::test::ElementLibraryPath());
         plugins.Load(PluginPath("Orlek_GNW7B_10"));
+        plugins.Load(PluginPath("Orlek_GNW7A_200P"));
     }
     void TearDown() override {
         plugins.UnloadAll();
@@ -210,14 +211,27 @@ protected:
     zar::host::PluginSet plugins;
 };
 
-// Orlek_GNW7B_10_V1p1: the die's thermal node is node 11, Rth 11 K/W; its
-// package loses power only in the series resistances of its two INDRK, 0.08
-// ohm on the drain and 0.162 ohm on the gate.
+// At 28 V drain and -2 V gate: every watt that enters the terminals leaves
+// as heat through terminal 4 or in the package's only series resistances,
+// those of its two INDRK; the die's thermal node (11 in both devices) rises
+// by the heat times Rth, or stays on terminal 4 through the 1e-18 ohm tie.
 TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
     constexpr int kThermalNode = 11;
-    for (const char* zth : {"1", "0"}) {
-        SCOPED_TRACE(std::string("Zth_Enable=") + zth);
-        zar::test::BiasedCircuit b = Biased("Orlek_GNW7B_10_V1p1", {std::string("Zth_Enable=") + zth}, ClassAbBias());
+    const struct {
+        const char* device;
+        std::vector<std::string> settings;
+        double rth;  // 0 for the tie
+        double drainResistance, gateResistance;
+    } cases[] = {
+        {"Orlek_GNW7B_10_V1p1", {"Zth_Enable=1"}, 11.0, 0.08, 0.162},
+        {"Orlek_GNW7B_10_V1p1", {"Zth_Enable=0"}, 0.0, 0.08, 0.162},
+        // At its default Zth_Enable 0, dissipating some 20 W.
+        {"Orlek_GNW7A_100_V0p6_pp", {}, 0.0, 0.0123, 0.03},
+        {"Orlek_GNW7A_100_V0p6_pp", {"Zth_Enable=1"}, 3.0, 0.0123, 0.03},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " Rth " + std::to_string(c.rth));
+        zar::test::BiasedCircuit b = Biased(c.device, c.settings, ClassAbBias());
         const zar::host::DcSolution s = b.dc.Solve();
         const auto& v = s.terminalVoltages;
         const auto& i = s.terminalCurrents;
@@ -229,13 +243,13 @@ TEST_F(GaNBiasTest, HeatLeavesThroughTheThermalNetworkOrTheTieToTerminalFour) {
         const double heat = -i[3];  // the heat flow out of terminal 4
         EXPECT_GT(heat, 1.0);
         const double electrical = v[0] * i[0] + v[1] * i[1] + v[2] * i[2];
-        const double package = i[0] * i[0] * 0.08 + i[1] * i[1] * 0.162;
+        const double package = i[0] * i[0] * c.drainResistance + i[1] * i[1] * c.gateResistance;
         EXPECT_NEAR(electrical, heat + package, 1e-9 * electrical);
         const double rise = s.x[b.circuit.NodeIndex(kThermalNode)] - v[3];
-        if (std::string(zth) == "1") {
-            EXPECT_NEAR(rise, heat / (1.0 / 11.0 + 1.0 / (1e9 + 1e-18)), 1e-9 * rise);
+        if (c.rth > 0.0) {
+            EXPECT_NEAR(rise, heat / (1.0 / c.rth + 1.0 / (1e9 + 1e-18)), 1e-9 * rise);
         } else {
-            EXPECT_LT(std::fabs(rise), 1e-15);  // tied through 1e-18 ohm
+            EXPECT_NEAR(rise, heat * 1e-18, 1e-3 * heat * 1e-18);
         }
     }
     // Newton's trial steps that took the die below absolute zero were
