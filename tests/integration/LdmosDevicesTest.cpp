@@ -498,6 +498,12 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
     EXPECT_NE(tree.output.find("Orlek_TRQ4CL_40P_A1(2)/Orlek_TRQ4CL_40P_C(1)/Orlek_TRQ9A(1)/VEZUVOR010(1) shell"),
               std::string::npos)
         << tree.output;
+    // Each INDQ_Orlek, a linear aggregate the simulator takes as one leaf, is
+    // followed by its ladder in its own numbering (terminals 6 and 7 last).
+    EXPECT_NE(tree.output.find("      Orlek_TRQ4CL_40P_A1(1)/INDQ_Orlek(18)/SRL(8)"), std::string::npos)
+        << tree.output;
+    EXPECT_NE(tree.output.find("      Orlek_TRQ4CL_40P_A1(1)/INDQ_Orlek(18)/RES(1) linear     4 6"), std::string::npos)
+        << tree.output;
 
     // The shell is written through the card with the die's values. (The
     // extraction map beside the test programs gives IND no frequencies, so
