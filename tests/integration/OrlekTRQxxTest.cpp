@@ -27,6 +27,7 @@
 #include "simulator/HostElement.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/RecordInfo.h"
+#include "support/ComponentReadBack.h"
 #include "support/ElementLibraryTest.h"
 #include "support/FakeParameters.h"
 #include "support/NgspiceAc.h"
@@ -72,13 +73,7 @@ std::string ElementOf(IKModelComponent* component) {
     return Utf16ToUtf8(name);
 }
 
-std::vector<int> NodesOf(IKModelComponent* component) {
-    int n = 0;
-    component->GetNumbNodes(&n);
-    std::vector<int> nodes(std::size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) component->GetNode(i, &nodes[std::size_t(i)]);
-    return nodes;
-}
+using zar::test::NodesOf;
 
 // The value of a component's parameter at a sweep point.
 double Value(IKModelComponent* component, int index, const KIndex& point = {0, 0}) {
