@@ -346,10 +346,12 @@ TEST_F(GaNDevicesTest, ZarsimListsShowsWalksAndNetlistsTheDevices) {
     const auto netlist = Zarsim("netlist Orlek_GNW7B_10_V1p1 --aplac");
     EXPECT_NE(netlist.output.find("#load \""), std::string::npos) << netlist.output;
     EXPECT_NE(netlist.output.find("Orlek_Ampvault_APLAC.dll\""), std::string::npos);
-    for (const char* line : {"\n  INDM 6 5 M=4.9e-11 ", "\n  INDRK 7 12 5 R=0.08 L=9e-10\n",
+    // INDM's L1 and L2 are left unset: they stay out, so the engine's defaults hold.
+    for (const char* line : {"\n  INDM 6 5 M=4.9e-11\n", "\n  INDRK 7 12 5 R=0.08 L=9e-10\n",
                              "\n  INDRK 9 13 6 R=0.162 L=9e-10\n", "\n      VA:ldiode ", "\n      VA:VADaziz ",
-                             "\n    R 11 4 11\n", "\n    R 11 4 1000000000\n"})
-        EXPECT_NE(netlist.output.find(line), std::string::npos) << line;
+                             "\n  RES 11 4 R=11\n", "\n  RES 11 4 R=1000000000\n"})
+        EXPECT_NE(netlist.output.find(line), std::string::npos) << line << "\n" << netlist.output;
+    EXPECT_EQ(netlist.output.find("e+308"), std::string::npos) << netlist.output;
     // The shell, a gate diode of the composite, with the card's values.
     const auto diode = netlist.output.find("\n      VA:ldiode ");
     ASSERT_NE(diode, std::string::npos);
