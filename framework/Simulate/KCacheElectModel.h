@@ -3,7 +3,17 @@
 // once, when the sweep is set up, and serves requests from the stored
 // matrices (bCache); without bCache it computes each request into one matrix.
 // Every linear aggregate derives from it.
+//
+// At 0 Hz a sub-circuit may have no admittance at all (an ideal short, a
+// node between capacitors), and a simulator that analyses DC by assembling
+// the circuit itself never asks for it. So a point at 0 Hz whose matrix
+// cannot be computed does not fail the sweep set-up: the messages reported
+// while it was computed and its exception are kept and given again, as a
+// failure, whenever that matrix (or the noise computed with it) is asked for.
+#include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Simulate/KElectModel.h"
@@ -16,6 +26,9 @@ public:
 
     HRESULT GetYMatrix(const KIndex* point, KComplex*** rows, int* size) override;
     void InitSweep(int) override;
+    // Held while a point at 0 Hz is computed, passed on otherwise.
+    void ReportWarning(const char16_t* text) override;
+    void ReportError(const char16_t* text) override;
 
     virtual void ComputeYMatrix(const KIndex& point, KCmplxMatrix& y) = 0;
     virtual void SetNumbTerminals(int n);
@@ -25,10 +38,27 @@ public:
     int GetNumbTerminals() const { return m_numbTerminals; }
 
 protected:
+    // For a point at 0 Hz whose matrix could not be computed: reports its
+    // messages again and rethrows its exception. Nothing for other points.
+    void RaisePointFailure(const KIndex& point);
+
     bool m_bCache;
     bool m_bDiskCacheYParams;
 
 private:
+    struct HeldMessage {
+        bool error;
+        std::u16string text;
+    };
+    struct PointFailure {
+        std::vector<HeldMessage> messages;
+        std::exception_ptr exception;
+    };
+
+    // Computes matrix[index]; at 0 Hz a failure is kept instead of thrown.
+    void ComputePoint(const KIndex& point, std::size_t index);
+    void PassOn(const HeldMessage& message);
+
     // Reads or writes every cell of every stored matrix through the key's
     // open entry: points row outer, col inner; each matrix column by column.
     template <class Transfer>
@@ -36,4 +66,8 @@ private:
 
     int m_numbTerminals;
     std::vector<std::unique_ptr<KCmplxMatrix>> m_matrices;
+    // Per stored matrix: the failure of a point at 0 Hz, if it had one.
+    std::vector<std::optional<PointFailure>> m_failures;
+    // The messages of the 0 Hz point being computed; none otherwise.
+    std::vector<HeldMessage>* m_held = nullptr;
 };
