@@ -69,40 +69,51 @@ void KCacheElectModel::ComputePoint(const KIndex& point, std::size_t index) {
         return;
     }
     std::vector<HeldMessage> held;
-    std::exception_ptr failure;
     m_held = &held;
+    bool failed = false;
     try {
         ComputeYMatrix(point, *m_matrices[index]);
     } catch (const std::exception&) {
-        failure = std::current_exception();
+        // Its text as a failed request reports it, kept with the rest.
+        ReportCaughtException(" while computing the model matrix");
+        failed = true;
     } catch (...) {
         // Fatal errors stay failures of the set-up.
         m_held = nullptr;
-        for (const HeldMessage& message : held) PassOn(message);
+        PassOn(held);
         throw;
     }
     m_held = nullptr;
-    if (failure) {
-        m_failures[index] = PointFailure{std::move(held), failure};
-        return;
-    }
-    for (const HeldMessage& message : held) PassOn(message);
-}
-
-void KCacheElectModel::RaisePointFailure(const KIndex& point) {
-    const long long index = static_cast<long long>(GetNumbFreqs()) * point.col + point.row;
-    if (index < 0 || index >= static_cast<long long>(m_failures.size())) return;
-    const std::optional<PointFailure>& failure = m_failures[static_cast<std::size_t>(index)];
-    if (!failure) return;
-    for (const HeldMessage& message : failure->messages) PassOn(message);
-    std::rethrow_exception(failure->exception);
-}
-
-void KCacheElectModel::PassOn(const HeldMessage& message) {
-    if (message.error)
-        KElectModel::ReportError(message.text.c_str());
+    if (failed)
+        m_failures[index] = std::move(held);
     else
-        KElectModel::ReportWarning(message.text.c_str());
+        PassOn(held);
+}
+
+void KCacheElectModel::PassOn(const std::vector<HeldMessage>& held) {
+    for (const HeldMessage& m : held) {
+        if (m.error)
+            KElectModel::ReportError(m.text.c_str());
+        else
+            KElectModel::ReportWarning(m.text.c_str());
+    }
+}
+
+bool KCacheElectModel::ReplayPointFailure(const KIndex& point) {
+    const long long index = static_cast<long long>(GetNumbFreqs()) * point.col + point.row;
+    if (index < 0 || index >= static_cast<long long>(m_failures.size())) return false;
+    const auto& failure = m_failures[static_cast<std::size_t>(index)];
+    if (!failure) return false;
+    // Through the host element, so that an aggregate holding this model
+    // reports them as its own (and holds them while it computes 0 Hz).
+    if (IKElectModInterface* element = GetHostElement())
+        for (const HeldMessage& m : *failure) {
+            if (m.error)
+                element->Error(m.text.c_str(), false);
+            else
+                element->Warning(m.text.c_str());
+        }
+    return true;
 }
 
 void KCacheElectModel::ReportWarning(const char16_t* text) {
@@ -167,7 +178,7 @@ HRESULT KCacheElectModel::GetYMatrix(const KIndex* point, KComplex*** rows, int*
         if (index < 0 || index >= static_cast<long long>(m_matrices.size()) || point->row < 0 ||
             point->row >= GetNumbFreqs())
             throw std::runtime_error("PROGRAM ERROR - Sweep point out of range in the models GetYMatrix function");
-        RaisePointFailure(*point);
+        if (ReplayPointFailure(*point)) return E_FAIL;
         return HandOut(*m_matrices[static_cast<std::size_t>(index)], rows, size);
     });
 }

@@ -8,9 +8,9 @@
 // node between capacitors), and a simulator that analyses DC by assembling
 // the circuit itself never asks for it. So a point at 0 Hz whose matrix
 // cannot be computed does not fail the sweep set-up: the messages reported
-// while it was computed and its exception are kept and given again, as a
-// failure, whenever that matrix (or the noise computed with it) is asked for.
-#include <exception>
+// while it was computed, its error last, are kept and given again to the
+// host element, as a failure, whenever that matrix (or the noise computed
+// with it) is asked for.
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,9 +38,10 @@ public:
     int GetNumbTerminals() const { return m_numbTerminals; }
 
 protected:
-    // For a point at 0 Hz whose matrix could not be computed: reports its
-    // messages again and rethrows its exception. Nothing for other points.
-    void RaisePointFailure(const KIndex& point);
+    // True for a point at 0 Hz whose matrix could not be computed, after
+    // its messages have been given to the host element again; the request
+    // then answers E_FAIL. False for every other point.
+    bool ReplayPointFailure(const KIndex& point);
 
     bool m_bCache;
     bool m_bDiskCacheYParams;
@@ -50,14 +51,10 @@ private:
         bool error;
         std::u16string text;
     };
-    struct PointFailure {
-        std::vector<HeldMessage> messages;
-        std::exception_ptr exception;
-    };
-
     // Computes matrix[index]; at 0 Hz a failure is kept instead of thrown.
     void ComputePoint(const KIndex& point, std::size_t index);
-    void PassOn(const HeldMessage& message);
+    // Reports held messages as they would have been reported at once.
+    void PassOn(const std::vector<HeldMessage>& held);
 
     // Reads or writes every cell of every stored matrix through the key's
     // open entry: points row outer, col inner; each matrix column by column.
@@ -66,8 +63,8 @@ private:
 
     int m_numbTerminals;
     std::vector<std::unique_ptr<KCmplxMatrix>> m_matrices;
-    // Per stored matrix: the failure of a point at 0 Hz, if it had one.
-    std::vector<std::optional<PointFailure>> m_failures;
+    // Per stored matrix: the messages of a point at 0 Hz that failed.
+    std::vector<std::optional<std::vector<HeldMessage>>> m_failures;
     // The messages of the 0 Hz point being computed; none otherwise.
     std::vector<HeldMessage>* m_held = nullptr;
 };
