@@ -1,6 +1,7 @@
 #include "simulator/FlatCircuitAnalysis.h"
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKNLElectModel_N.h"
 #include "sdk/IKNLElectNoiseModel.h"
+#include "simulator/FloatingNodes.h"
 #include "simulator/FrequencyText.h"
 #include "simulator/NonlinearEvaluator.h"
 
@@ -89,7 +91,7 @@ public:
         }
     }
 
-    LinearPoint Point(int row, double frequency, double z0) {
+    LinearPoint Point(int row, double frequency, double z0, GminTies& ties) {
         const KIndex point{row, 0};
         const double omega = 2 * std::numbers::pi * frequency;
         const int nodes = std::max(m_flat.highestNode, m_terminals);
@@ -106,6 +108,10 @@ public:
                 noiseComputed = StampNonlinear(system, leaf, row, omega) && noiseComputed;
             else
                 StampLinear(system, noise, leaf, point);
+        }
+        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin)) {
+            const std::string name = "node " + std::to_string(k + 1);
+            if (std::find(ties.nodes.begin(), ties.nodes.end(), name) == ties.nodes.end()) ties.nodes.push_back(name);
         }
         LinearPoint result;
         result.frequency = frequency;
@@ -276,7 +282,8 @@ private:
     }
 
     // Y = A_TT - A_TI inverse(A_II) A_IT over the terminals T and the other
-    // unknowns I that anything touches; the noise likewise with T = [I, -G].
+    // unknowns I that anything touches (every node, once tied); the noise
+    // likewise with T = [I, -G].
     void Reduce(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd& noise, bool noiseComputed, LinearPoint& result) {
         std::vector<Eigen::Index> inner;
         for (Eigen::Index k = m_terminals; k < a.rows(); ++k)
@@ -328,12 +335,12 @@ private:
 }  // namespace
 
 std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
-                                               double z0) {
+                                               double z0, GminTies& ties) {
     FlatAnalysis analysis(instance, flat, terminals);
     std::vector<LinearPoint> points;
     const auto& frequencies = instance.GetSweep().Frequencies();
     for (int row = 0; row < static_cast<int>(frequencies.size()); ++row)
-        points.push_back(analysis.Point(row, frequencies[std::size_t(row)], z0));
+        points.push_back(analysis.Point(row, frequencies[std::size_t(row)], z0, ties));
     return points;
 }
 

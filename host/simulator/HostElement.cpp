@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -85,7 +87,11 @@ HRESULT HostElement::Warning(const char16_t* text) {
 }
 
 HRESULT HostElement::Error(const char16_t* text, bool fatal) {
-    Record({0, 0, Utf16ToUtf8(WideView(text)), fatal, false});
+    std::string message = Utf16ToUtf8(WideView(text));
+    // An aggregate reports "KEEP_ERROR" when a component failed and has
+    // already said why: the earlier error is the one that stands.
+    if (message == "KEEP_ERROR" && HasErrors()) return S_OK;
+    Record({0, 0, std::move(message), fatal, false});
     return S_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "simulator/SmallSignalAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -161,9 +162,13 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     result.frequency = c.Instance().GetSweep().Frequencies().at(std::size_t(row));
     const double omega = 2 * std::numbers::pi * result.frequency;
     Eigen::MatrixXcd noise;
-    const Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
+    Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
+    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin)) {
+        const std::string name = c.UnknownName(static_cast<int>(k));
+        if (std::find(m_tiedNodes.begin(), m_tiedNodes.end(), name) == m_tiedNodes.end()) m_tiedNodes.push_back(name);
+    }
 
-    // Unknowns that nothing touches (an open sensor reference) are left out.
+    // Unknowns that nothing touches are left out.
     std::vector<Eigen::Index> kept;
     for (Eigen::Index k = 0; k < a.rows(); ++k) {
         const bool terminal = k < c.Terminals();
