@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -72,6 +70,9 @@ HRESULT HostElement::GetName(const char16_t** name) {
 }
 
 void HostElement::Record(ElementMessage message) {
+    // An aggregate reports "KEEP_ERROR" when a component failed and has
+    // already said why: the earlier error is the one that stands.
+    if (message.kind == 0 && message.text == "KEEP_ERROR" && HasErrors()) return;
     if (m_options.echo && !RepeatsLastMessageBox(message.text)) {
         static const char* const kKinds[] = {"error", "warning", "note"};
         const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
@@ -87,11 +88,7 @@ HRESULT HostElement::Warning(const char16_t* text) {
 }
 
 HRESULT HostElement::Error(const char16_t* text, bool fatal) {
-    std::string message = Utf16ToUtf8(WideView(text));
-    // An aggregate reports "KEEP_ERROR" when a component failed and has
-    // already said why: the earlier error is the one that stands.
-    if (message == "KEEP_ERROR" && HasErrors()) return S_OK;
-    Record({0, 0, std::move(message), fatal, false});
+    Record({0, 0, Utf16ToUtf8(WideView(text)), fatal, false});
     return S_OK;
 }
 

@@ -391,4 +391,168 @@ TEST_F(Orlek_TRQ4A_50Test, DiesDcSourceIsTheDevicesThsLessTwentyFive) {
     EXPECT_EQ(DcSourceValues(at25), std::vector<double>{0});
 }
 
+// The ngspice deck of the packaged device (tests/fixtures), with the
+// subcircuits of its thirteen data files and the tie resistance rtie.
+std::string DeviceDeck(double rtie) {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::ostringstream deck;
+    deck.precision(17);
+    deck << ".param rtie=" << rtie << "\n";
+    for (const char* file : {"L3Sect_C_T2p5", "CapS_W390L200", "CapG_W350L220", "M4line_W30L15", "M4line_W30L300",
+                             "M4line_W30L60", "M4line_W30L30", "M4line_W60L40", "M4line_W10L140", "M4line_W50L80",
+                             "Orlek_TRQ4A_50_Data1", "Orlek_TRQ4A_50_Data2", "BW_Die2_Wuq_alu5_om2_WCDMA"})
+        deck << read(std::string(ZAR_TEST_FIXTURE_DIR) + "/stand_in/" + file + ".cir");
+    deck << read(std::string(ZAR_TEST_FIXTURE_DIR) + "/Orlek_TRQ4A_50_V0p6.cir");
+    return deck.str();
+}
+
+// The device at Ths = 25 with its shells open: at the data files' own
+// frequencies, 0.25 to 6 GHz, its 7-port admittance is that of the
+// subcircuits the files were computed from, whatever gmin ties its floating
+// nodes (and whatever resistance ties them in ngspice).
+TEST_F(Orlek_TRQ4A_50Test, DeviceAtThs25MatchesNgspice) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    std::vector<double> frequencies;
+    for (int k = 1; k <= 24; ++k) frequencies.push_back(0.25e9 * k);
+    const auto zarsim = [&](double gmin) {
+        PlacedInstance device = Place("Orlek_TRQ4A_50_V0p6", {"Ths=25"}, frequencies);
+        zar::host::GminTies ties;
+        ties.gmin = gmin;
+        auto points = zar::host::RunLinearAnalysis(device, 50.0, true, &ties);
+        // The die's nodes 13 and 15 (only cancelling capacitor pairs) and 36
+        // and 40 (only the open cells), in the device's numbering.
+        EXPECT_EQ(ties.nodes.size(), 4u);
+        return points;
+    };
+    const auto reference = [&](double rtie) {
+        const zar::test::NgspiceSweep sweep = zar::test::NgspiceImpedance(DeviceDeck(rtie), 7, 0.25e9, 6e9, 24);
+        std::vector<zar::test::ComplexMatrix> y;
+        for (const auto& z : sweep.impedance) y.push_back(z.inverse());
+        return y;
+    };
+    const auto ours = zarsim(1e-12), oursTied1000 = zarsim(1e-9);
+    const auto theirs = reference(1e12), theirsTied1000 = reference(1e9);
+    ASSERT_EQ(ours.size(), 24u);
+    ASSERT_EQ(theirs.size(), 24u);
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+        SCOPED_TRACE(frequencies[k]);
+        const double scale = ours[k].y.cwiseAbs().maxCoeff();
+        EXPECT_LT((ours[k].y - theirs[k]).cwiseAbs().maxCoeff(), 1e-9 * scale);
+        EXPECT_LT((ours[k].y - theirsTied1000[k]).cwiseAbs().maxCoeff(), 1e-9 * scale);
+        EXPECT_LT((ours[k].y - oursTied1000[k].y).cwiseAbs().maxCoeff(), 1e-9 * scale);
+    }
+}
+
+// The rows of a CSV file that zarsim ac wrote, after its comment lines.
+std::vector<std::vector<double>> CsvRows(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<double>> rows;
+    std::string line;
+    for (bool header = true; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<double> row;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) row.push_back(field.empty() ? 0.0 : std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+using Orlek_TRQ4A_50CommandTest = zar::test::HostCaptureTest;
+
+TEST_F(Orlek_TRQ4A_50CommandTest, BondPadShowsOneMilliohmAndItsCapacitance) {
+    const auto tree = zar::test::RunZarsim("tree bondpad_tovrik4 --values", kBin);
+    EXPECT_EQ(tree.status, 0) << tree.errors;
+    EXPECT_NE(tree.output.find("C                        1.88860161511698e-13"), std::string::npos) << tree.output;
+    EXPECT_NE(tree.output.find("R                        0.001"), std::string::npos) << tree.output;
+
+    const auto ac = zar::test::RunZarsim("ac bondpad_tovrik4 --freq 1G:2G:3", kBin);
+    ASSERT_EQ(ac.status, 0) << ac.errors;
+    // Y12 at 1 GHz, printed to ten digits: 0.001 ohm in series with 0.18886 pF.
+    const std::string y11 = "Y (S)\n";
+    std::istringstream values(ac.output.substr(ac.output.find(y11) + y11.size()));
+    std::string first, second;
+    values >> first >> second;
+    const double re = std::stod(second), im = std::stod(second.substr(second.find('e') + 4));
+    const Complex z = -1.0 / Complex(re, im);
+    EXPECT_NEAR(z.real(), 0.001, 1e-7);
+    EXPECT_NEAR(-1.0 / (2 * std::numbers::pi * 1e9 * z.imag()), 1.8886e-13, 0.00001e-13);
+}
+
+TEST_F(Orlek_TRQ4A_50CommandTest, DeviceAtThs25WithShellsOpenMatchesNgspice) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const zar::test::TempFolder folder("zar_trq4a");
+    const std::string csv = folder.Path("device.csv");
+    const auto run =
+        zar::test::RunZarsim("ac Orlek_TRQ4A_50_V0p6 Ths=25 --shells-open --freq 0.25G:6G:24 --csv " + csv, kBin);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("shells left open"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tied to ground by gmin (1e-12 S): node"), std::string::npos) << run.errors;
+    const auto rows = CsvRows(csv);
+    ASSERT_EQ(rows.size(), 24u);
+    const auto reference = zar::test::NgspiceImpedance(DeviceDeck(1e12), 7, 0.25e9, 6e9, 24);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k][0]);
+        EXPECT_NEAR(rows[k][0], 0.25e9 * double(k + 1), 1e-3);
+        zar::test::ComplexMatrix y(7, 7);
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) y(i, j) = {rows[k][1 + 2 * (7 * i + j)], rows[k][2 + 2 * (7 * i + j)]};
+        const zar::test::ComplexMatrix expected = reference.impedance[k].inverse();
+        EXPECT_LT((y - expected).cwiseAbs().maxCoeff(), 1e-9 * y.cwiseAbs().maxCoeff());
+    }
+}
+
+TEST_F(Orlek_TRQ4A_50CommandTest, DeviceRunsAtItsBiasPointAtTheDefaultThs) {
+    // The die's DC source holds 1 V: ac solves no operating point, sp does.
+    const auto sp = zar::test::RunZarsim(
+        "sp Orlek_TRQ4A_50_V0p6 --shells-open --bias 4=28,5=2.5 --ports 4,5 --freq 1G:2G:2", kBin);
+    EXPECT_EQ(sp.status, 0) << sp.errors;
+    EXPECT_NE(sp.output.find("operating point: Newton"), std::string::npos) << sp.output;
+    EXPECT_NE(sp.output.find("S21 ="), std::string::npos) << sp.output;
+    EXPECT_NE(sp.errors.find("nothing holds these nodes at DC"), std::string::npos) << sp.errors;
+}
+
+// The plug-ins in a folder of their own, with the data files but one.
+class MissingDataFileTest : public zar::test::HostCaptureTest {
+protected:
+    void Copy(const std::string& missing) {
+        for (const auto& entry : std::filesystem::directory_iterator(kBin)) {
+            const std::string name = entry.path().filename().string();
+            const bool data = entry.path().extension() == ".s2p" || entry.path().extension() == ".s3p" ||
+                              entry.path().extension() == ".s18p";
+            if (name == missing || !(data || name == "Orlek_TRQ4A_50.so" || name == "Orlek_Ampvault.so")) continue;
+            std::filesystem::copy_file(entry.path(), folder.Path(name));
+        }
+    }
+    zar::test::TempFolder folder{"zar_trq4a_data"};
+};
+
+TEST_F(MissingDataFileTest, BondWiresNameTheirMissingFile) {
+    Copy("BW_Die2_Wuq_alu5_om2_WCDMA.s18p");
+    const auto run = zar::test::RunZarsim("ac BW_Die2_Wuq_alu5_om2_WCDMA_data --freq 1G", folder.Path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find(folder.Path("BW_Die2_Wuq_alu5_om2_WCDMA.s18p") + "' cannot be opened"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("KEEP_ERROR"), std::string::npos) << run.errors;
+}
+
+TEST_F(MissingDataFileTest, DeviceNamesAMissingLineSection) {
+    Copy("M4line_W50L80.s3p");
+    const auto run = zar::test::RunZarsim("ac Orlek_TRQ4A_50_V0p6 Ths=25 --shells-open --freq 1G", folder.Path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find(folder.Path("M4line_W50L80.s3p") + "' cannot be opened"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("KEEP_ERROR"), std::string::npos) << run.errors;
+}
+
 }  // namespace
