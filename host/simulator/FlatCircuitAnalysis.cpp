@@ -1,7 +1,6 @@
 #include "simulator/FlatCircuitAnalysis.h"
 
 #include <Eigen/Dense>
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -109,10 +108,8 @@ public:
             else
                 StampLinear(system, noise, leaf, point);
         }
-        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin)) {
-            const std::string name = "node " + std::to_string(k + 1);
-            if (std::find(ties.nodes.begin(), ties.nodes.end(), name) == ties.nodes.end()) ties.nodes.push_back(name);
-        }
+        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin))
+            NoteTiedNode(ties.nodes, "node " + std::to_string(k + 1));
         LinearPoint result;
         result.frequency = frequency;
         Reduce(system.Matrix(), noise, noiseComputed, result);

@@ -1,5 +1,7 @@
 #include "simulator/FloatingNodes.h"
 
+#include <algorithm>
+
 namespace zar::host {
 
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
@@ -29,6 +31,10 @@ std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index te
             tied.push_back(k);
         }
     return tied;
+}
+
+void NoteTiedNode(std::vector<std::string>& names, std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
 }
 
 }  // namespace zar::host

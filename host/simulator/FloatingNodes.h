@@ -4,6 +4,7 @@
 // at all): they cannot change what the terminals see, but they leave the
 // circuit matrix singular. The analyses tie them to ground by gmin and name them.
 #include <Eigen/Dense>
+#include <string>
 #include <vector>
 
 namespace zar::host {
@@ -20,5 +21,8 @@ inline constexpr double kDefaultGmin = 1e-12;
 // diagonal; they are returned in order.
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
                                             double gmin);
+
+// Adds a tied node's name to the list of a sweep unless it is there.
+void NoteTiedNode(std::vector<std::string>& names, std::string name);
 
 }  // namespace zar::host

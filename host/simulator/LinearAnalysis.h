@@ -24,8 +24,8 @@ struct AnalysisError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The nodes of a flattened circuit that nothing joins to a terminal are
-// tied to ground by gmin; nodes names them ("node 41"), each once, in the
+// The nodes of a flattened circuit that nothing joins to a terminal or to
+// ground are tied to ground by gmin (FloatingNodes.h); nodes names them ("node 41"), each once, in the
 // order found over the sweep.
 struct GminTies {
     double gmin = kDefaultGmin;

@@ -1,6 +1,5 @@
 #include "simulator/SmallSignalAnalysis.h"
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -163,10 +162,8 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     const double omega = 2 * std::numbers::pi * result.frequency;
     Eigen::MatrixXcd noise;
     Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
-    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin)) {
-        const std::string name = c.UnknownName(static_cast<int>(k));
-        if (std::find(m_tiedNodes.begin(), m_tiedNodes.end(), name) == m_tiedNodes.end()) m_tiedNodes.push_back(name);
-    }
+    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin))
+        NoteTiedNode(m_tiedNodes, c.UnknownName(static_cast<int>(k)));
 
     // Unknowns that nothing touches are left out.
     std::vector<Eigen::Index> kept;

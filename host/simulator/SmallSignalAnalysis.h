@@ -48,8 +48,8 @@ public:
     // the circuit has no S parameters there.
     SmallSignalPoint At(int row);
 
-    // Nodes that nothing joins to a terminal are tied to ground by gmin
-    // (FloatingNodes.h); TiedNodes names them, each once, in the order found.
+    // Nodes that nothing joins to a terminal or to ground are tied to ground
+    // by gmin (FloatingNodes.h); TiedNodes names them, each once, in the order found.
     void SetGmin(double gmin) { m_gmin = gmin; }
     const std::vector<std::string>& TiedNodes() const { return m_tiedNodes; }
 

@@ -519,6 +519,8 @@ TEST_F(Orlek_TRQ4A_50CommandTest, DeviceRunsAtItsBiasPointAtTheDefaultThs) {
     EXPECT_NE(sp.output.find("operating point: Newton"), std::string::npos) << sp.output;
     EXPECT_NE(sp.output.find("S21 ="), std::string::npos) << sp.output;
     EXPECT_NE(sp.errors.find("nothing holds these nodes at DC"), std::string::npos) << sp.errors;
+    EXPECT_NE(sp.errors.find("for small signals; tied to ground by gmin (1e-12 S): node"), std::string::npos)
+        << sp.errors;
 }
 
 // The plug-ins in a folder of their own, with the data files but one.
