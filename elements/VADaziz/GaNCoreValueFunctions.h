@@ -9,10 +9,6 @@
 #include "models/VaValueFunctions.h"
 #include "models/VerilogAFunctions.h"
 
-// The value alone: what every branch condition of the equations compares.
-inline double VaValue(double x) { return x; }
-inline double VaValue(const KNLVar& x) { return x.GetValue(); }
-
 // s - a, which KNLVar does not offer: s + (-a) is the same IEEE operation.
 inline KNLVar operator-(double s, const KNLVar& a) { return s + (-a); }
 

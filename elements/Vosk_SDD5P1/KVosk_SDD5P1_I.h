@@ -48,7 +48,7 @@ T KNL5BranchIT_KVosk_SDD5P1_I<Imp, T>::Evaluate(T /*x1*/, T x2, T x3, T x4, T x5
     // M: the smaller of x3 and J, smoothed. Where the norm is 0 (x3 = J = 0)
     // the quotient is 0/0; M takes its limit 0, with derivatives 0.
     const T norm = sqrt(Square(x3) + Square(J));
-    const T M = sdd::ValueOf(norm) == 0.0 ? T(0.0) : (x3 * J) / norm;
+    const T M = VaValue(norm) == 0.0 ? T(0.0) : (x3 * J) / norm;
     // Values decide; the result carries the derivatives of the alternative taken.
     return x3 < M ? x5 - x3 : x5 - M;
 }

@@ -8,15 +8,9 @@
 
 #include "Math/KNLVar.h"
 #include "Math/KNLVar_N.h"
+#include "models/VaValueFunctions.h"
 
 namespace sdd {
-
-inline double ValueOf(const KNLVar& x) { return x.GetValue(); }
-inline double ValueOf(const KNLVar_N& x) { return x.GetValue(); }
-template <class T>
-double ValueOf(const T& x) {
-    return static_cast<double>(x);
-}
 
 template <class T>
 T Square(const T& x) {
@@ -43,7 +37,7 @@ template <class T>
 T PNormMin(const T& a, double b, double p) {
     using std::pow;
     const T norm = pow(pow(a, p) + std::pow(b, p), 1.0 / p);
-    if (ValueOf(norm) == 0.0) return T(0.0);
+    if (VaValue(norm) == 0.0) return T(0.0);
     return (a * b) / norm;
 }
 

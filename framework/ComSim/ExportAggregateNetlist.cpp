@@ -7,6 +7,7 @@
 #include "ComSim/ExtractMap.h"
 #include "ComSim/ExtractorService.h"
 #include "ComSim/ExtractorsHolder.h"
+#include "Math/NumericFunctions.h"
 #include "Simulate/KModelComponent.h"
 #include "Simulate/KModelComponentEleAlias.h"
 #include "platform/com_ptr.h"
@@ -57,20 +58,24 @@ bool ModelExtractsItself(IKElectModel* model, IKNetlistWriter* writer, ComPtr<IK
     return again;
 }
 
-// Hands the extractor the component's admittance at every frequency up to
-// the limit (a frequency equal to it included) and lets it write; false when
-// it wrote nothing (no data within the limit, a failed fit).
-bool WriteByExtractor(IKNetExtractor* extractor, double limit, IKElectModel* model, IKNetlistWriter* writer,
+// Hands the extractor the component's admittance (its multiplier applied)
+// at every frequency up to the limit (a frequency equal to it included) and
+// lets it write; false when it wrote nothing (no data within the limit, a
+// failed fit).
+bool WriteByExtractor(IKNetExtractor* extractor, double limit, KModelComponent* component, IKNetlistWriter* writer,
                       int level, const std::vector<int>& nodes, int nFreq, const double* frequencies) {
     int m = 0;
     while (m < nFreq && frequencies[m] <= limit) ++m;
     extractor->SetFrequencies(m, frequencies);
     for (int k = 0; k < m; ++k) {
-        const KIndex point{k, 0};
         KComplex** rows = nullptr;
         int size = 0;
-        if (model->GetYMatrix(&point, &rows, &size) != S_OK || !rows || size < 1)
-            throw std::runtime_error("Element failed to calculate Y matrix ");
+        try {
+            component->GetYMatrix(KIndex{k, 0}).GetData(&rows, &size, nullptr);
+        } catch (const std::runtime_error&) {
+            rows = nullptr;
+        }
+        if (!rows || size < 1) throw std::runtime_error("Element failed to calculate Y matrix ");
         extractor->SetYMatrix(k, rows, size);
     }
     writer->SetElementNodes(static_cast<int>(nodes.size()), nodes.data());
@@ -90,6 +95,10 @@ void WriteAsItself(KModelComponent* component, const std::string& name, const Al
     }
     for (int i = first; i < component->GetNumbParams(); ++i)
         if (KParameterData* parameter = component->GetParamData(i)) writer->AddParameter(parameter);
+    // A component that stands for several elements in parallel says so.
+    double multiplier = 1.0;
+    component->GetMultiplier(&multiplier);
+    if (!ApproxEqual(multiplier, 1.0, 0)) writer->AddRealParameter("M", multiplier);
     if (alias.kind == 1 && !alias.name.empty()) {
         writer->SetAliasFlag(1);
         writer->SetAliasName(alias.name.c_str());
@@ -132,7 +141,7 @@ bool ExportAggregateNetlist(IKNetlistWriter* writer, int level, int nTerminals, 
             // An extractor that fails has written nothing of the component (the
             // extractors write all or nothing), so it is written as itself
             // rather than lost.
-            if (extractor && WriteByExtractor(extractor, limit, model, writer, level, nodes, nFreq, frequencies))
+            if (extractor && WriteByExtractor(extractor, limit, component, writer, level, nodes, nFreq, frequencies))
                 continue;
         }
         WriteAsItself(component, name, alias, writer, nodes);

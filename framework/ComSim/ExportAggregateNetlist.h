@@ -5,6 +5,9 @@
 // the extractor that "Extract_map.txt" names for its element at the level
 // (fitted to the component's admittance at the sweep frequencies up to the
 // map's limit), or else as itself: element name, nodes, parameters, record.
+// A component's multiplier scales the admittance an extractor fits; written
+// as itself, a component whose multiplier is not 1 gets it as a last
+// parameter "M" (that many elements in parallel).
 class KModelComponent;
 struct IKNetlistWriter;
 struct IKExtractionControl;

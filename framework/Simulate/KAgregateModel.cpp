@@ -1,5 +1,6 @@
 #include "Simulate/KAgregateModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -70,7 +71,24 @@ void KAgregateModel::InitSweep(int argument) {
 KCmplxMatrix& KAgregateModel::StampAll(const KIndex& point) {
     m_accumulator.Fill(KComplex{});
     KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) { c.StampY(m_accumulator, point); });
+    TieUnreachedNodes(m_accumulator);
     return m_accumulator;
+}
+
+void KAgregateModel::TieUnreachedNodes(KCmplxMatrix& y) const {
+    const int internal = m_nNodes - GetNumbTerminals();
+    if (internal <= 0) return;
+    // 0: no component, 1: only components with multiplier 0, 2: reached.
+    std::vector<char> reach(static_cast<std::size_t>(internal) + 1, 0);
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) {
+        double multiplier = 1.0;
+        c.GetMultiplier(&multiplier);
+        for (int node : c.Nodes())
+            if (node > 0 && node <= internal)
+                reach[std::size_t(node)] = std::max<char>(reach[std::size_t(node)], multiplier == 0.0 ? 1 : 2);
+    });
+    for (int node = 1; node <= internal; ++node)
+        if (reach[std::size_t(node)] == 1) y(node, node) = KComplex{1.0, 0.0};
 }
 
 void KAgregateModel::Reduce(const KCmplxMatrix& full, KCmplxMatrix& reduced) {

@@ -50,12 +50,22 @@ protected:
     bool m_suppressWarnings = false;
     bool m_suppressErrors = false;
 
-    // The admittance of all nodes at the point, stamped into the accumulator.
+    // The admittance of all nodes at the point, stamped into the accumulator;
+    // internal nodes that only components with multiplier 0 touch are tied
+    // to ground (TieUnreachedNodes).
     KCmplxMatrix& StampAll(const KIndex& point);
     // Reduces the full matrix to the terminals; throws when that fails.
     static void Reduce(const KCmplxMatrix& full, KCmplxMatrix& reduced);
 
 private:
+    // A component with multiplier 0 (a statistical part with M = 0) stamps
+    // nothing, so an internal node that only such components touch has no
+    // admittance and the reduction could not eliminate it. It gets a unit
+    // conductance to ground instead: nothing couples it to the terminals, so
+    // the reduced matrix is that of the network without it (with every
+    // component at 0, an open circuit).
+    void TieUnreachedNodes(KCmplxMatrix& y) const;
+
     KCmplxMatrix m_accumulator;
     int m_nNodes;
     std::unique_ptr<KElectModAdapter> m_adapter;

@@ -11,6 +11,16 @@
 #include "Math/KNLVar.h"
 #include "Math/KNLVar_N.h"
 
+// The value alone, without derivatives: what branch conditions compare.
+inline double VaValue(double x) { return x; }
+inline double VaValue(const KNLVar& x) { return x.GetValue(); }
+inline double VaValue(const KNLVar_N& x) { return x.GetValue(); }
+// Any other number type that converts to its value (a test's oracle type).
+template <class T>
+double VaValue(const T& x) {
+    return static_cast<double>(x);
+}
+
 namespace va_value_detail {
 
 // g with value 0 and the derivatives of g: the argument of an outer

@@ -152,4 +152,29 @@ void CcvsModel::Stamp(const KIndex& point, StampBuilder& s) {
 
 void ShortBranchModel::Stamp(const KIndex&, StampBuilder& s) { s.Branch(1, 1, 2); }
 
+HRESULT SensorModel::QueryInterface(REFIID iid, void** ppvObject) {
+    if (!ppvObject) return E_POINTER;
+    if (iid != IID_IKReportOpPoint) return ShortBranchModel::QueryInterface(iid, ppvObject);
+    *ppvObject = static_cast<IKReportOpPoint*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT SensorModel::SetOpPointName(const char* name) {
+    if (name)
+        m_reportName = name;
+    else
+        m_reportName.reset();
+    return S_OK;
+}
+
+HRESULT SensorModel::GetOpPointBranchName(int branch, const char16_t** name) {
+    if (!name) return E_POINTER;
+    if (branch != 1) return E_INVALIDARG;
+    if (!m_reportName) return S_FALSE;
+    m_branchName = m_reportName->starts_with('^') ? u"I" : Utf8ToUtf16(*m_reportName) + u".I";
+    *name = m_branchName.c_str();
+    return S_OK;
+}
+
 }  // namespace zar::host

@@ -67,7 +67,9 @@
 //   ISENSE (a, t, b)     no parameters: zero-volt current sensor between a and
 //                        t, its current entering at a and leaving at t. The
 //                        third node b is the sensor's reference terminal and
-//                        is not connected inside the element.
+//                        is not connected inside the element. Its current is
+//                        its operating point "I", reported under the name its
+//                        component gives it (IKReportOpPoint): "NAME.I".
 //   _VSAMP (a, b)        no parameters: voltage sampler, an open circuit whose
 //                        node pair defines one control branch of a nonlinear
 //                        aggregate.
@@ -95,9 +97,11 @@
 // INDM, K, GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are noiseless.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ele_fact/BuiltinModel.h"
 #include "ele_fact/TouchstoneData.h"
+#include "sdk/IKReportOpPoint.h"
 
 namespace zar::host {
 
@@ -233,6 +237,27 @@ public:
 
 private:
     void Stamp(const KIndex& point, StampBuilder& s) override;
+};
+
+// ISENSE: the short branch, named in operating-point reports by the name
+// its component hands over ("Short13" gives "Short13.I"; a name beginning
+// with "^" gives "I"); without a name it runs no report.
+class SensorModel final : public ShortBranchModel, public IKReportOpPoint {
+public:
+    using ShortBranchModel::ShortBranchModel;
+
+    HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
+    ULONG AddRef() override { return ShortBranchModel::AddRef(); }
+    ULONG Release() override { return ShortBranchModel::Release(); }
+    HRESULT BeginOpPointReport(int) override { return m_reportName ? S_OK : S_FALSE; }
+    HRESULT EndOpPointReport() override { return S_OK; }
+    HRESULT SetOpPointName(const char* name) override;
+    HRESULT SetOpPointTarget(IKElementRecord*, const int*, int) override { return S_OK; }
+    HRESULT GetOpPointBranchName(int branch, const char16_t** name) override;
+
+private:
+    std::optional<std::string> m_reportName;
+    std::u16string m_branchName;
 };
 
 // DCVS: the same branch with its voltage as the source of the branch equation.

@@ -84,7 +84,7 @@ BuiltinRecord g_ccvs({u"CCVS", 4, IKElementRecord::LinearModel, kVisible, u"Curr
 BuiltinRecord g_dcvs({u"DCVS", 2, IKElementRecord::LinearModel, kVisible, u"DC voltage source", u"V",
                       {{u"V", kVoltage, 0.0, u"DC voltage"}}, {}, {u"V", u"I"}, Create<DCSourceModel>});
 BuiltinRecord g_isense({u"ISENSE", 3, IKElementRecord::LinearModel, kVisible, u"Current sensor", u"IS", {}, {},
-                        {u"I"}, Create<ShortBranchModel>});
+                        {u"I"}, Create<SensorModel>});
 BuiltinRecord g_nport({u"NPORT_F", 3, IKElementRecord::LinearModel, kVisible | IKElementRecord::PerInstanceNodeCount,
                        u"N-port of a Touchstone file", u"S",
                        {{u"N", kNone, 2.0, u"Number of ports", IKParamDef::Integer},

@@ -112,7 +112,11 @@ public:
             NoteTiedNode(ties.nodes, "node " + std::to_string(k + 1));
         LinearPoint result;
         result.frequency = frequency;
-        Reduce(system.Matrix(), noise, noiseComputed, result);
+        if (!Reduce(system.Matrix(), noise, noiseComputed, result)) {
+            // Terminals joined by ideal shorts (0 V sensors): Y does not exist, S does.
+            result.s = TerminatedScattering(system.Matrix(), z0, frequency);
+            return result;
+        }
         try {
             result.s = AdmittanceToScattering(result.y, z0);
         } catch (const std::domain_error& error) {
@@ -278,13 +282,42 @@ private:
         throw AnalysisError(Describe(leaf) + " failed to give " + what + (why.empty() ? "" : ": " + why));
     }
 
-    // Y = A_TT - A_TI inverse(A_II) A_IT over the terminals T and the other
-    // unknowns I that anything touches (every node, once tied); the noise
-    // likewise with T = [I, -G].
-    void Reduce(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd& noise, bool noiseComputed, LinearPoint& result) {
+    // The other unknowns than the terminals that anything touches.
+    std::vector<Eigen::Index> TouchedInner(const Eigen::MatrixXcd& a) const {
         std::vector<Eigen::Index> inner;
         for (Eigen::Index k = m_terminals; k < a.rows(); ++k)
             if (!a.row(k).isZero(0.0) || !a.col(k).isZero(0.0)) inner.push_back(k);
+        return inner;
+    }
+
+    // S from the system with every terminal terminated in z0 and driven in
+    // turn: (A + 1/z0 on the terminals) V = e_q / z0, S(p, q) = 2 V_p - [p = q].
+    Eigen::MatrixXcd TerminatedScattering(const Eigen::MatrixXcd& a, double z0, double frequency) const {
+        std::vector<Eigen::Index> kept(static_cast<std::size_t>(m_terminals));
+        for (int t = 0; t < m_terminals; ++t) kept[std::size_t(t)] = t;
+        for (Eigen::Index k : TouchedInner(a)) kept.push_back(k);
+        const Eigen::Index size = static_cast<Eigen::Index>(kept.size()), t = m_terminals;
+        Eigen::MatrixXcd m(size, size);
+        for (Eigen::Index i = 0; i < size; ++i)
+            for (Eigen::Index j = 0; j < size; ++j) m(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
+        m.diagonal().head(t).array() += 1.0 / z0;
+        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(m);
+        if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
+            throw AnalysisError("the flattened circuit is singular (a floating node or a loop of ideal sources) at " +
+                                FrequencyText(frequency));
+        Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, t);
+        excitation.topRows(t).diagonal().setConstant(1.0 / z0);
+        const Eigen::MatrixXcd s = 2.0 * lu.solve(excitation).topRows(t) - Eigen::MatrixXcd::Identity(t, t);
+        if (!s.allFinite()) throw AnalysisError("the flattened circuit's S parameters are not finite");
+        return s;
+    }
+
+    // Y = A_TT - A_TI inverse(A_II) A_IT over the terminals T and the other
+    // unknowns I that anything touches (every node, once tied); the noise
+    // likewise with T = [I, -G]. False, with nothing computed, when A_II is
+    // singular: terminals joined by ideal shorts have no Y.
+    bool Reduce(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd& noise, bool noiseComputed, LinearPoint& result) {
+        const std::vector<Eigen::Index> inner = TouchedInner(a);
         const Eigen::Index t = m_terminals, m = static_cast<Eigen::Index>(inner.size());
         Eigen::MatrixXcd att = a.topLeftCorner(t, t), ati(t, m), ait(m, t), aii(m, m);
         Eigen::MatrixXcd nti(t, m), nii(m, m);
@@ -300,15 +333,14 @@ private:
         Eigen::MatrixXcd gain = Eigen::MatrixXcd::Zero(t, m);
         if (m > 0) {
             const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(aii);
-            if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
-                throw AnalysisError("the flattened circuit is singular (a floating node or a loop of ideal sources)");
+            if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) return false;
             // A_TI inverse(A_II), found as inverse(A_II)^T A_TI^T.
             const Eigen::MatrixXcd gainTransposed = lu.transpose().solve(ati.transpose());
             gain = gainTransposed.transpose();
         }
         result.y = att - gain * ait;
         if (!result.y.allFinite()) throw AnalysisError("the flattened circuit's admittance is not finite");
-        if (!noiseComputed) return;
+        if (!noiseComputed) return true;
         Eigen::MatrixXcd transfer(t, t + m);
         transfer.leftCols(t).setIdentity();
         transfer.rightCols(m) = -gain;
@@ -318,6 +350,7 @@ private:
         reduced.bottomLeftCorner(m, t) = nti.adjoint();
         reduced.bottomRightCorner(m, m) = nii;
         result.noise = transfer * reduced * transfer.adjoint();
+        return true;
     }
 
     PlacedInstance& m_instance;

@@ -24,6 +24,9 @@
 //   terminal, a node that only an open shell or only cancelling elements
 //   reach) are tied to ground by gmin: they leave the terminals' view as it
 //   is. Unknowns that nothing touches after that are left out.
+// - Terminals joined by ideal shorts (0 V sensors) have no Y: then S comes
+//   from the system with every terminal terminated in z0, Y and noise stay
+//   empty.
 //
 // Noise: the thermal noise of the passive components at the simulator's
 // temperature, reduced with the admittance. When a nonlinear component has

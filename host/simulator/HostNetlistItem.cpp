@@ -1,5 +1,7 @@
 #include "simulator/HostNetlistItem.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/text.h"
@@ -68,6 +70,25 @@ HostNetlistParam HostNetlistParam::FromParameterData(IKParameterData* parameter)
     if (IsIntegerType(type)) return Integer(std::move(name), std::move(integers));
     if (type == IKParamDef::Complex) return Complex(std::move(name), std::move(complexes));
     return Real(std::move(name), std::move(reals));
+}
+
+bool HostNetlistParam::IsUnset() const {
+    constexpr double kUnsetReal = std::numeric_limits<double>::max();
+    constexpr int kUnsetInteger = std::numeric_limits<int>::max();
+    switch (m_type) {
+        case 1:
+            return !m_integers.empty() &&
+                   std::all_of(m_integers.begin(), m_integers.end(), [](int v) { return v == kUnsetInteger; });
+        case 2:
+            return !m_reals.empty() &&
+                   std::all_of(m_reals.begin(), m_reals.end(), [](double v) { return v == kUnsetReal; });
+        case 8:
+            return !m_complexes.empty() && std::all_of(m_complexes.begin(), m_complexes.end(), [](const KComplex& v) {
+                return v.re == kUnsetReal && v.im == kUnsetReal;
+            });
+        default:
+            return false;
+    }
 }
 
 template <class T>

@@ -38,6 +38,10 @@ public:
     HRESULT GetAttachment(KVarParamAttachment** attachment) override;
 
     const std::string& Name() const { return m_name; }
+    // A number that holds the unset value at every sweep point (the largest
+    // finite double, that pair for a complex value, the largest 32-bit
+    // integer): a value nobody gave.
+    bool IsUnset() const;
     // The text of a text value; null for other types.
     const char* TextValue() const { return m_type == 4 ? m_text.c_str() : nullptr; }
 

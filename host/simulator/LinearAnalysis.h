@@ -15,7 +15,7 @@ namespace zar::host {
 
 struct LinearPoint {
     double frequency = 0.0;
-    ComplexMatrix y;
+    ComplexMatrix y;  // empty where it does not exist (terminals joined by ideal shorts)
     ComplexMatrix s;
     ComplexMatrix noise;  // empty where the analysis could not compute it
 };

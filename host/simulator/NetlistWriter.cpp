@@ -226,8 +226,11 @@ HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
     const std::string narrowName = Utf16ToUtf8(WideView(name));
     if (!Translating()) return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
     try {
-        return AddParameterValue(narrowName.c_str(), ParameterValueText(parameter),
-                                 HostNetlistParam::FromParameterData(parameter));
+        HostNetlistParam value = HostNetlistParam::FromParameterData(parameter);
+        // An unset value stays out of a translated item, so that the other
+        // engine's default holds rather than the marker's number.
+        if (value.IsUnset()) return S_OK;
+        return AddParameterValue(narrowName.c_str(), ParameterValueText(parameter), std::move(value));
     } catch (const std::runtime_error& error) {
         return Fail(error.what(), E_INVALIDARG);
     }

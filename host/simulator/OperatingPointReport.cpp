@@ -1,5 +1,7 @@
 #include "simulator/OperatingPointReport.h"
 
+#include <optional>
+
 #include "platform/text.h"
 #include "sdk/IKElectModel.h"
 #include "sdk/IKElementRecord.h"
@@ -18,6 +20,25 @@ std::string BranchName(IKReportOpPoint* report, IKElementRecord* record, int bra
     return "B" + std::to_string(branch);
 }
 
+// A built-in element that names its branch current in reports (a current
+// sensor): that current, entering at its first node, and the voltage from its
+// first to its second node. None for other elements or without a name.
+std::optional<LeafReport> SensorReport(FlatCircuit& circuit, const CircuitLeaf& l, const DcSolution& solution) {
+    ComPtr<IKReportOpPoint> op = ComPtr<IKElectModel>(l.leaf.model).As<IKReportOpPoint>(IID_IKReportOpPoint);
+    const char16_t* name = nullptr;
+    if (!op || l.extras < 1 || l.leaf.nodes.size() < 2 || op->GetOpPointBranchName(1, &name) != S_OK || !name)
+        return std::nullopt;
+    const auto voltage = [&](int i) {
+        const int unknown = circuit.StampUnknown(l, i);
+        return unknown < 0 ? 0.0 : solution.x[unknown];
+    };
+    BranchReport branch;
+    branch.name = Utf16ToUtf8(name);
+    branch.voltage = voltage(1) - voltage(2);
+    branch.current = solution.x[circuit.ExtraIndex(l.firstExtra)];
+    return LeafReport{l.leaf.path, l.leaf.element, {branch}};
+}
+
 }  // namespace
 
 std::vector<LeafReport> ReportOperatingPoint(DcAnalysis& dc, const DcSolution& solution) {
@@ -26,6 +47,10 @@ std::vector<LeafReport> ReportOperatingPoint(DcAnalysis& dc, const DcSolution& s
     std::vector<LeafReport> reports;
     for (std::size_t k = 0; k < circuit.Leaves().size(); ++k) {
         const CircuitLeaf& l = circuit.Leaves()[k];
+        if (l.role == LeafRole::Stamp) {
+            if (auto sensor = SensorReport(circuit, l, solution)) reports.push_back(std::move(*sensor));
+            continue;
+        }
         if (l.role != LeafRole::Nonlinear) continue;
         LeafReport report{l.leaf.path, l.leaf.element, {}};
         ComPtr<IKReportOpPoint> op =

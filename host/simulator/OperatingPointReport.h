@@ -4,7 +4,9 @@
 // (BeginOpPointReport ... EndOpPointReport, during which a model may send
 // its operating-point messages), each branch under the name the model
 // reports it by (its report name and its target record's branch name), or
-// else the leaf record's own branch name.
+// else the leaf record's own branch name. A current sensor (a built-in
+// element that names its branch current) reports that current, in the
+// order of the leaves.
 #include <string>
 #include <vector>
 

@@ -111,7 +111,8 @@ void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
 // A comment line first when shells were left open.
 void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points, const std::string& shells) {
     if (!shells.empty()) out << "# shells left open: " << shells << '\n';
-    const auto n = points.empty() ? 0 : points.front().y.rows();
+    // S has the port count also where Y does not exist.
+    const auto n = points.empty() ? 0 : points.front().s.rows();
     out << "frequency";
     for (const char* block : {"Y", "S", "C"})
         for (int i = 1; i <= n; ++i)
@@ -120,7 +121,7 @@ void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points, c
     out.precision(17);
     for (const auto& p : points) {
         out << p.frequency;
-        // A noise matrix that was not computed leaves its columns empty.
+        // A matrix that was not computed (Y of shorted terminals, noise) leaves its columns empty.
         for (const auto* m : {&p.y, &p.s, &p.noise})
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j)
@@ -153,7 +154,7 @@ int RunAc(const CommandLine& line) {
         const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
         WarnOpenShells(shells);
         NoteTiedNodes(options.ties.nodes, options.ties.gmin);
-        const int ports = points.empty() ? 0 : static_cast<int>(points.front().y.rows());
+        const int ports = points.empty() ? 0 : static_cast<int>(points.front().s.rows());
         CheckResults(points);
         std::printf("%s: %d port(s), z0 = %g ohm\n", options.element.c_str(), ports, options.z0);
         if (!shells.empty()) std::printf("shells left open: %s\n", shells.c_str());

@@ -3,6 +3,7 @@
 // or the simulator supplied it before the library loaded.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,32 @@ TEST(AplacTransformLoadingTest, ASuppliedTransformerKeepsNoRegistrationOfAnUnloa
     EXPECT_EQ(lines[0], "#load \"" + zar::platform::ExecutableFolder() +
                             "/Orlek_Ampvault_APLAC.dll\" TYPE=MODEL INITFUNCTION=init_model_c");
     EXPECT_EQ(source->Release(), 0u);
+}
+
+// A number unset at every sweep point is a value nobody gave; the writer
+// leaves it out of a translated item.
+TEST(HostNetlistItemTest, UnsetValues) {
+    constexpr double kReal = std::numeric_limits<double>::max();
+    constexpr int kInteger = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        HostNetlistParam param;
+        bool unset;
+    };
+    const std::vector<Case> cases = {
+        {"real", HostNetlistParam::Real("W", {kReal}), true},
+        {"real at every point", HostNetlistParam::Real("W", {kReal, kReal}), true},
+        {"real at one point", HostNetlistParam::Real("W", {kReal, 1.5e-5}), false},
+        {"given real", HostNetlistParam::Real("W", {1.5e-5}), false},
+        {"negative largest", HostNetlistParam::Real("W", {-kReal}), false},
+        {"integer", HostNetlistParam::Integer("N", {kInteger}), true},
+        {"given integer", HostNetlistParam::Integer("N", {kInteger - 1}), false},
+        {"complex", HostNetlistParam::Complex("Z", {{kReal, kReal}}), true},
+        {"complex half", HostNetlistParam::Complex("Z", {{kReal, 0.0}}), false},
+        {"empty text", HostNetlistParam::Text("F", ""), false},
+        {"no value", HostNetlistParam::Real("W", {}), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.param.IsUnset(), c.unset) << c.name;
 }
 
 TEST(HostNetlistItemTest, ScalarsAnswerEveryIndexAndItemsReadAsOneLine) {

@@ -13,6 +13,7 @@
 
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/OperatingPoint.h"
+#include "simulator/OperatingPointReport.h"
 #include "simulator/PluginSet.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "support/NgspiceAc.h"
@@ -229,6 +230,25 @@ TEST_F(OperatingPointTest, FloatingNodesAreTiedByGmin) {
     Biased c("CAP", {}, {{DriveKind::Current, 1e-12}, {}});
     EXPECT_EQ(c.dc.GminNodes(), std::vector<int>{1});
     EXPECT_NEAR(c.dc.Solve().terminalVoltages[0], 1.0, 1e-9);
+}
+
+// A current sensor reports the current through it under the name its
+// component gives it: TEST_NLAGG's "S1" carries terminal 1's current from
+// terminal 1 (its first node) to node 3, with no voltage across it.
+TEST_F(OperatingPointTest, CurrentSensorsReportTheirCurrent) {
+    Biased b("TEST_NLAGG", {}, {{DriveKind::Voltage, 0.1}, {}});
+    const DcSolution s = b.dc.Solve();
+    std::vector<zar::host::LeafReport> sensors;
+    for (const auto& leaf : zar::host::ReportOperatingPoint(b.dc, s))
+        if (leaf.element == "ISENSE") sensors.push_back(leaf);
+    ASSERT_EQ(sensors.size(), 1u);
+    ASSERT_EQ(sensors[0].branches.size(), 1u);
+    const zar::host::BranchReport& current = sensors[0].branches[0];
+    EXPECT_EQ(current.name, "S1.I");
+    EXPECT_GT(s.terminalCurrents[0], 1e-4);
+    EXPECT_NEAR(current.current, s.terminalCurrents[0], 1e-12 * std::fabs(s.terminalCurrents[0]));
+    EXPECT_EQ(current.voltage, 0.0);
+    EXPECT_FALSE(current.hasCharge);
 }
 
 }  // namespace
