@@ -14,6 +14,8 @@ struct ParamInfo {
     unsigned flags = 0;
     std::string defaultText;
     std::string description;
+
+    bool operator==(const ParamInfo&) const = default;
 };
 
 struct RecordInfo {

@@ -40,6 +40,14 @@
 #include "support/TempFolder.h"
 #include "support/ZarsimRun.h"
 
+namespace zar::host {
+// A parameter row as a failing comparison shows it.
+void PrintTo(const ParamInfo& row, std::ostream* out) {
+    *out << row.name << " type " << row.type << " unit " << row.unit << " flags " << row.flags << " \""
+         << row.defaultText << "\" \"" << row.description << '"';
+}
+}  // namespace zar::host
+
 namespace {
 
 using zar::host::PlacedInstance;
@@ -154,15 +162,7 @@ TEST_F(Orlek_TRQ4A_50Test, RecordsAndParameterTables) {
         EXPECT_EQ(r.shortCode, "");
         EXPECT_EQ(r.branchNames, c.branchNames);
         EXPECT_EQ(r.opPoints, c.opPoints);
-        ASSERT_EQ(r.params.size(), c.params.size());
-        for (std::size_t k = 0; k < c.params.size(); ++k) {
-            EXPECT_EQ(r.params[k].name, c.params[k].name);
-            EXPECT_EQ(r.params[k].type, c.params[k].type) << k;
-            EXPECT_EQ(r.params[k].unit, c.params[k].unit) << k;
-            EXPECT_EQ(r.params[k].flags, c.params[k].flags) << k;
-            EXPECT_EQ(r.params[k].defaultText, c.params[k].defaultText) << k;
-            EXPECT_EQ(r.params[k].description, c.params[k].description) << k;
-        }
+        EXPECT_EQ(r.params, c.params);
     }
 }
 
