@@ -94,7 +94,14 @@
 // (T / 290) (Y + Y^H) / 2, and inside an aggregate the Hermitian part of
 // their admittance. INDRK, MUC2 and NPORT_F give their own noise, as above
 // (the Hermitian part of the coupling-node form would not be their noise).
-// INDM, K, GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are noiseless.
+// INDM, K, GYR8R, CCCS, CCVS, DCVS, ISENSE and _VSAMP are noiseless. In a
+// circuit assembled from stamps each element states its noise over its
+// stamp's unknowns (GetStampNoise): RES, IND and SRL the noise voltage
+// (T / 290) Re(Z) in their branch equation, CAP and SRC the noise current of
+// their admittance, INDRK and MUC2 the noise voltages of their branch
+// resistances, NPORT_F its own matrix. An ideal short is thus noiseless and
+// a near-zero resistance keeps its small noise voltage instead of a noise
+// current of the order of 1 / R.
 #include <memory>
 #include <optional>
 #include <string>

@@ -162,6 +162,37 @@ void BuiltinModel::ComputeStampTable(const KIndex& point) {
         for (int j = 1; j <= size; ++j) m_stamp.Set(i, j, s.At(i, j));
 }
 
+void BuiltinModel::ComputeStampNoise(const KIndex& point) {
+    const StampBuilder& s = BuildStamp(point);
+    const int n = s.Terminals(), m = s.Branches();
+    m_stampNoise.Resize(n + m);
+    if (m_passive) {
+        // The Hermitian part of the admittance block, and of the impedance
+        // -D of the branch block (the passive elements are one or the other).
+        const double scale = SimulatorTemperature() / 290.0 * 0.5;
+        for (int i = 1; i <= n + m; ++i)
+            for (int j = 1; j <= n + m; ++j)
+                if ((i <= n) == (j <= n)) {
+                    const double sign = i <= n ? 1.0 : -1.0;
+                    m_stampNoise.Set(i, j, scale * sign * (s.At(i, j) + std::conj(s.At(j, i))));
+                }
+        return;
+    }
+    if (m == 0) {
+        ComputeNoise(point);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) m_stampNoise.Set(i, j, m_noise.Get(i, j));
+        return;
+    }
+    double kelvin = 0.0;
+    for (int k = 1; k <= m; ++k) {
+        const double r = BranchNoiseResistance(point, k);
+        if (r == 0.0) continue;
+        if (kelvin == 0.0) kelvin = SimulatorTemperature();
+        m_stampNoise.Set(n + k, n + k, kelvin / 290.0 * r);
+    }
+}
+
 // Y = G - B * inverse(D) * C over the blocks of terminals (G) and branches
 // (D); one branch, the common case, needs no matrix library.
 void BuiltinModel::ComputeAdmittance(const KIndex& point) {
@@ -305,6 +336,10 @@ HRESULT BuiltinModel::GetDCSources(const KIndex* point, double* values) {
 
 HRESULT BuiltinModel::GetStamp(const KIndex* point, KComplex*** rows, int* size) {
     return Guarded(point, rows, size, &BuiltinModel::ComputeStampTable, m_stamp);
+}
+
+HRESULT BuiltinModel::GetStampNoise(const KIndex* point, KComplex*** rows, int* size) {
+    return Guarded(point, rows, size, &BuiltinModel::ComputeStampNoise, m_stampNoise);
 }
 
 }  // namespace zar::host

@@ -96,6 +96,7 @@ public:
     HRESULT GetNumbBranchCurrents(int* count) override;
     HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) override;
     HRESULT GetDCSources(const KIndex* point, double* values) override;
+    HRESULT GetStampNoise(const KIndex* point, KComplex*** rows, int* size) override;
 
 protected:
     // Writes the element's stamp at the point into s, which starts at zero.
@@ -140,6 +141,11 @@ private:
                     OneBasedTable& table);
     void BranchNoise(const KIndex& point);
     void ComputeStampTable(const KIndex& point);
+    // The noise of the stamp's rows into m_stampNoise: of a passive element
+    // the thermal noise of its admittance block and of its branch
+    // impedances; otherwise the thermal noise of its branch resistances, or
+    // for an element without branches its own noise matrix.
+    void ComputeStampNoise(const KIndex& point);
     void Report(const std::string& text);
 
     const BuiltinRecord& m_record;
@@ -153,6 +159,7 @@ private:
     OneBasedTable m_y;
     OneBasedTable m_noise;
     OneBasedTable m_stamp;
+    OneBasedTable m_stampNoise;
     StampBuilder m_builder{0, 0};
 };
 

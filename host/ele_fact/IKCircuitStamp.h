@@ -8,6 +8,14 @@
 // unknown at the sweep point (small signal: independent sources are zero).
 // Elements that are pure admittances have no branches and their stamp is
 // their admittance matrix.
+//
+// The element's noise is stated over the same unknowns, as sources on the
+// right-hand side of its rows, so that a near-zero resistance or an ideal
+// short never becomes a huge admittance: rows 1..n the noise currents
+// injected at its terminals, rows n+1..n+m the noise voltages of its branch
+// equations (a resistance R in a branch: (T / T0) R, where the admittance
+// form would give (T / T0) / R). Normalised as the noise correlation
+// matrices (units of 4kT0, T0 = 290 K).
 #include "platform/unknown.h"
 #include "sdk/KComplex.h"
 #include "sdk/KIndex.h"
@@ -18,6 +26,9 @@ struct IKCircuitStamp : IUnknown {
     virtual HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) = 0;
     // The independent DC sources of the m branch equations (volts), values[0..m-1].
     virtual HRESULT GetDCSources(const KIndex* point, double* values) = 0;
+    // The (n+m) x (n+m) correlation of the sources of its rows at the point,
+    // one-based, owned by the element, valid until its next call.
+    virtual HRESULT GetStampNoise(const KIndex* point, KComplex*** rows, int* size) = 0;
 
 protected:
     ~IKCircuitStamp() = default;

@@ -152,15 +152,19 @@ private:
                     throw AnalysisError(Describe(leaf) + " has a terminal that is connected to nothing");
                 system.Add(r, c, v);
             }
-        // Thermal noise of a passive element with an admittance; an ideal one
-        // is noiseless; an element with noise of its own gives it.
-        if (leaf.model->IsActive() == 0) {
-            const Eigen::MatrixXcd y = EliminateBranches(rows, n, size - n);
-            if (y.size() > 0)
-                AddNoise(noise, system, leaf, leaf.multiplier * Temperature() / 290.0 * 0.5 * (y + y.adjoint()));
-        } else if (leaf.model->HasNoiseModel()) {
-            AddNoise(noise, system, leaf, leaf.multiplier * NoiseOf(leaf, point, n));
-        }
+        // Its noise over its own unknowns: currents at its terminals, voltages
+        // in its branch equations. m copies side by side: m times the terminal
+        // noise, the branch noise over m (its current counts m times).
+        if (stamp.GetStampNoise(&point, &rows, &size) != S_OK || (size > 0 && !rows)) Fail(leaf, "its noise");
+        if (leaf.multiplier == 0.0) return;
+        for (int i = 1; i <= size; ++i)
+            for (int j = 1; j <= size; ++j) {
+                const Complex c(rows[i][j].re, rows[i][j].im);
+                if (c == Complex()) continue;
+                const double scale = i <= n && j <= n ? leaf.multiplier : i > n && j > n ? 1.0 / leaf.multiplier : 1.0;
+                const int r = Unknown(system, leaf, i, firstExtra), col = Unknown(system, leaf, j, firstExtra);
+                if (r >= 0 && col >= 0) noise(r, col) += scale * c;
+            }
     }
 
     Eigen::MatrixXcd NoiseOf(const FlatLeaf& leaf, const KIndex& point, int n) {
@@ -172,17 +176,6 @@ private:
         for (int i = 1; i <= c.rows(); ++i)
             for (int j = 1; j <= c.cols(); ++j) c(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
         return c;
-    }
-
-    // The element's admittance: its stamp without branch currents; empty when there is none.
-    static Eigen::MatrixXcd EliminateBranches(KComplex** rows, int n, int m) {
-        Eigen::MatrixXcd full(n + m, n + m);
-        for (int i = 1; i <= n + m; ++i)
-            for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-        if (m == 0) return full;
-        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(full.bottomRightCorner(m, m));
-        if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) return {};
-        return full.topLeftCorner(n, n) - full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
     }
 
     void CheckSources(const FlatLeaf& leaf, IKCircuitStamp& stamp, const KIndex& point, int m) {
@@ -269,12 +262,6 @@ private:
         if (auto oneCurrent = Query<IKNLElectNoiseModel>(model, IID_IKNLElectNoiseModel))
             return oneCurrent->GetNumNoiseSources(&count) == S_OK && count > 0;
         return false;
-    }
-
-    double Temperature() {
-        double kelvin = 0.0;
-        if (m_instance.Element().GetTemperature(&kelvin) != S_OK) throw AnalysisError("no simulation temperature");
-        return kelvin;
     }
 
     [[noreturn]] void Fail(const FlatLeaf& leaf, const char* what) {

@@ -29,7 +29,8 @@
 //   empty.
 //
 // Noise: the thermal noise of the passive components at the simulator's
-// temperature, reduced with the admittance. When a nonlinear component has
+// temperature (of the built-in elements as sources of their stamp's rows,
+// see IKCircuitStamp), reduced with the admittance. When a nonlinear component has
 // noise sources of its own, the noise is not computed (the result's noise
 // matrix stays empty).
 #include <vector>

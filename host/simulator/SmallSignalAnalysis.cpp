@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <complex>
-#include <limits>
 #include <numbers>
 #include <string>
 
@@ -15,17 +14,6 @@ using Complex = std::complex<double>;
 
 constexpr double kBoltzmann = 1.380649e-23;
 constexpr double kT0 = 290.0;
-
-// The admittance of a stamp without its branch currents; empty when there is none.
-Eigen::MatrixXcd EliminateBranches(KComplex** rows, int n, int m) {
-    Eigen::MatrixXcd full(n + m, n + m);
-    for (int i = 1; i <= n + m; ++i)
-        for (int j = 1; j <= n + m; ++j) full(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-    if (m == 0) return full;
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(full.bottomRightCorner(m, m));
-    if (!(lu.rcond() > std::numeric_limits<double>::epsilon())) return {};
-    return full.topLeftCorner(n, n) - full.topRightCorner(n, m) * lu.solve(full.bottomLeftCorner(m, n));
-}
 
 // Adds m over the leaf's nodes; ground and unconnected terminals are skipped.
 void AddAt(Eigen::MatrixXcd& target, const FlatCircuit& c, const FlatLeaf& leaf, const Eigen::MatrixXcd& m) {
@@ -41,12 +29,6 @@ void AddTransfer(Eigen::MatrixXcd& target, const FlatCircuit& c, const NodePair&
     for (const auto& [row, rs] : {std::pair{p.a, 1.0}, std::pair{p.b, -1.0}})
         for (const auto& [col, cs] : {std::pair{q.a, 1.0}, std::pair{q.b, -1.0}})
             if (row > 0 && col > 0) target(c.NodeIndex(row), c.NodeIndex(col)) += rs * cs * y;
-}
-
-double Temperature(PlacedInstance& instance) {
-    double kelvin = 0.0;
-    if (instance.Element().GetTemperature(&kelvin) != S_OK) throw AnalysisError("no simulation temperature");
-    return kelvin;
 }
 
 }  // namespace
@@ -92,7 +74,6 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
     const int size = c.Unknowns();
     Eigen::MatrixXcd a = Eigen::MatrixXcd::Zero(size, size);
     if (noise) *noise = Eigen::MatrixXcd::Zero(size, size);
-    const double kelvin = noise ? Temperature(c.Instance()) : 0.0;
     for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
         const CircuitLeaf& l = c.Leaves()[k];
         const FlatLeaf& leaf = l.leaf;
@@ -112,11 +93,15 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                     const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
                     if (r >= 0 && col >= 0) a(r, col) += v;
                 }
-            // Thermal noise of a passive element with an admittance; an ideal one is noiseless.
-            if (noise && leaf.model->IsActive() == 0) {
-                const Eigen::MatrixXcd y = EliminateBranches(rows, terminals, n - terminals);
-                if (y.size() > 0) AddAt(*noise, c, leaf, kelvin / kT0 * 0.5 * (y + y.adjoint()));
-            }
+            // Its noise over its own unknowns: currents at its terminals,
+            // voltages in its branch equations.
+            if (!noise) continue;
+            if (l.stamp->GetStampNoise(&point, &rows, &n) != S_OK || (n > 0 && !rows)) Fail(l, "failed to give its noise");
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) {
+                    const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
+                    if (r >= 0 && col >= 0) (*noise)(r, col) += Complex(rows[i][j].re, rows[i][j].im);
+                }
         } else if (l.role == LeafRole::Linear) {
             if (leaf.model->GetYMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
                 Fail(l, "failed to give its admittance matrix");

@@ -11,8 +11,8 @@
 // does not exist; Y from the system with the ports held by ideal voltage
 // sources, where that system has a solution.
 //
-// Noise: the linear components' correlation matrices (passive built-ins:
-// their thermal noise at the simulator's temperature) and the nonlinear
+// Noise: the linear components' correlation matrices (built-ins: the
+// noise of their stamp's rows, see IKCircuitStamp) and the nonlinear
 // leaves' large-signal noise sources at each frequency (branch-current
 // spectral densities in A^2/Hz, normalised here to 4kT0) placed on their
 // branches, reduced to the ports' short-circuit noise currents (normalised

@@ -1,0 +1,16 @@
+#include "Orlek_TRQ4F/KOrlek_TRQ4F_C2_SDD.h"
+
+#include "TableDevice/DeviceRows.h"
+#include "TableDevice/LdmosDieCard.h"
+
+using namespace device_rows;
+
+constinit KParamDef KOrlek_TRQ4F_C2_SDD::s_ParamDefs[] = {Id(), SimulationTemperature(), KParamDef::Terminator()};
+
+const KOpPoint KOrlek_TRQ4F_C2_SDD::s_OpPoints[] = {KOpPoint::Static(u"VEZUVOR010"), KOpPoint()};
+
+namespace {
+constexpr KDeviceRow kRows[] = {LdmosDieCard(80, 0.000312)};
+}  // namespace
+
+const KDeviceDescription KOrlek_TRQ4F_C2_SDD::s_Description{4, 4, 1, kRows};
