@@ -82,7 +82,10 @@ protected:
 std::vector<std::string> g_removed;
 HRESULT (*g_remove)(IKElementRecord*) = nullptr;
 HRESULT RecordingRemove(IKElementRecord* record) {
-    g_removed.push_back(zar::host::DescribeRecord(record).name);
+    // Only the name: the record has already freed what it built on request.
+    const char16_t* name = nullptr;
+    record->GetName(&name);
+    g_removed.push_back(Utf16ToUtf8(name));
     return g_remove(record);
 }
 
