@@ -1,2 +1,12 @@
-// Registration of the Orlek_GNW7B_30 device plug-in's elements, in the order the
-// simulator is to see them. The device models join as they are written.
+// Registration of the Orlek_GNW7B_30 device plug-in's elements, in the order
+// the simulator is to see them.
+#include "Orlek_GNW7B_30/KOrlek_GNW7B_30_V0p1_SDD.h"
+#include "TableDevice/DeviceRows.h"
+#include "usercode/KConcreteEleRecord.h"
+
+using namespace device_rows;
+
+namespace {
+KConcreteEleRecord<KOrlek_GNW7B_30_V0p1_SDD> g_device(4, 3, kNonlinear, u"user\\lumped\\Orlek_GNW7B_30_V0p1", kSymbol,
+                                                      kDescription, kVendor, kRecordCode, kFlags, 0, 1);
+}  // namespace

@@ -219,12 +219,29 @@ HRESULT NetlistWriter::AddRealParameter(const char* name, double value) {
     return AddParameterValue(name, Number(value), HostNetlistParam::Real(name ? name : "", {value}));
 }
 
+namespace {
+// Whether a value is the mark of a value nobody wrote (false for a value
+// that is no number or cannot be read: it is written as it reads).
+bool IsUnsetValue(IKParameterData* parameter) {
+    try {
+        return HostNetlistParam::FromParameterData(parameter).IsUnset();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+}  // namespace
+
 HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
     if (!parameter) return Fail("a parameter object is missing", E_POINTER);
     const char16_t* name = nullptr;
     parameter->GetName(&name);
     const std::string narrowName = Utf16ToUtf8(WideView(name));
-    if (!Translating()) return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
+    if (!Translating()) {
+        // A netlist for the other engine leaves an unset value out of every
+        // item, so that the engine's default holds rather than the marker's number.
+        if (m_translator && IsUnsetValue(parameter)) return S_OK;
+        return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
+    }
     try {
         HostNetlistParam value = HostNetlistParam::FromParameterData(parameter);
         // An unset value stays out of a translated item, so that the other

@@ -123,6 +123,11 @@ void NonlinearEvaluator::Linearise(int opIndex, const std::vector<double>& volta
     if (nBranch) {
         double*** dQ = charges ? s.dQ.Table() : nullptr;
         Check(m_nBranch->CalcIQ(opIndex, s.V.Table(), s.I.Table(), charges ? s.Q.Table() : nullptr), "CalcIQ");
+        // Outside its domain a model answers NaN; its derivatives there are
+        // not asked for (the model would report them as not finite).
+        for (int b = 1; b <= nb; ++b)
+            if (std::isnan(s.I(b, 1)) || (charges && std::isnan(s.Q(b, 1))))
+                throw EvaluationError("the model answered NaN");
         Check(m_nBranch->CalcIQDerivs(opIndex, s.V.Table(), s.dI.Table(), dQ), "CalcIQDerivs");
         for (int b = 1; b <= nb; ++b) {
             out.current[std::size_t(b - 1)] = Defined(s.I(b, 1));

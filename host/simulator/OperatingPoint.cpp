@@ -29,6 +29,10 @@ private:
 
 const KIndex kDcPoint{0, 0};
 
+// Branch currents are eliminated only where the branch has at least this
+// impedance (ohm) on its own current.
+constexpr double kMinEliminatedImpedance = 1e-6;
+
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -157,7 +161,11 @@ void DcAnalysis::Condense() {
     const int nodes = m_circuit.Nodes();
     for (int k = 0; k < m_size; ++k) {
         const bool drive = std::find(m_driveIndex.begin(), m_driveIndex.end(), k) != m_driveIndex.end();
-        (k >= nodes && !drive && m_full(k, k) != 0.0 ? m_eliminated : m_kept).push_back(k);
+        // A branch of (nearly) no impedance keeps its current: eliminated, it
+        // would put a conductance of 1/R (1e18 S for a 1e-18 ohm tie) into the
+        // node rows, beside which their currents drown in rounding.
+        const bool impedance = std::fabs(m_full(k, k)) >= kMinEliminatedImpedance;
+        (k >= nodes && !drive && impedance ? m_eliminated : m_kept).push_back(k);
     }
     const auto block = [&](const std::vector<int>& rows, const std::vector<int>& cols) {
         Eigen::MatrixXd m(rows.size(), cols.size());
@@ -197,7 +205,8 @@ Eigen::VectorXd DcAnalysis::Sources(double scale) const {
     return scale * kept;
 }
 
-bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a) {
+bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& b, double gstep, Attempt& a,
+                      bool trial) {
     FlatCircuit& c = m_circuit;
     a.J = m_linear;
     a.F = m_linear * x - b;
@@ -225,6 +234,13 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
         try {
             l.evaluator->Linearise(0, at, false, lin);
         } catch (const EvaluationError& error) {
+            // A step may take a model out of its domain (a thermal node below
+            // absolute zero, say): the step is shortened, as for a residual
+            // that is not finite.
+            if (trial) {
+                m_circuit.TakeModelMessages();
+                return false;
+            }
             ModelFailed(l, error.what());
         }
         const std::size_t nb = at.size();
@@ -315,7 +331,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         Eigen::VectorXd next;
         for (int halving = 0;; ++halving) {
             next = x + alpha * dx;
-            const bool finite = Load(next, false, sources, gstep, a);
+            const bool finite = Load(next, false, sources, gstep, a, true);
             if (finite && (guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
             alpha *= 0.5;

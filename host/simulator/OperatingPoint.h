@@ -92,8 +92,10 @@ private:
     // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;
     // Jacobian and residual at x (nonlinear leaves at their DC guesses when
-    // guesses is set); false when a residual is not finite.
-    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a);
+    // guesses is set); false when a residual is not finite, or, at a trial
+    // step, when a model fails there.
+    bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a,
+              bool trial = false);
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
     double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
@@ -107,8 +109,9 @@ private:
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
-    // The branch currents of elements with an impedance are eliminated once
-    // (their equations are linear): the Newton system holds the unknowns
+    // The branch currents of elements with an impedance (of 1e-6 ohm or
+    // more) are eliminated once (their equations are linear): the Newton
+    // system holds the unknowns
     // m_kept (the nodes first), m_linear = A_KK - A_KE inverse(A_EE) A_EK.
     std::vector<int> m_kept;
     std::vector<int> m_eliminated;

@@ -1,11 +1,51 @@
 #include "simulator/RecordInfo.h"
 
+#include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
 #include "sdk/IKElementRecord.h"
 
 namespace zar::host {
 namespace {
 std::string Narrow(const char16_t* text) { return Utf16ToUtf8(WideView(text)); }
+
+constexpr int kReference = 0x8;  // the entry names an element whose entries are merged
+constexpr int kMerged = 0x10;    // the entry was merged through a reference
+
+// How many entries the element a reference entry names answers (0 when no
+// record answers the name).
+int ReferencedCount(const std::string& reference) {
+    const auto caret = reference.find('^');
+    IKElementRecord* record =
+        ElementRegistry::Instance().Find(Utf8ToUtf16(caret == std::string::npos ? reference : reference.substr(caret + 1)));
+    IKElementRecord3* record3 = nullptr;
+    if (!record || record->QueryInterface(IID_IKElementRecord3, reinterpret_cast<void**>(&record3)) != S_OK ||
+        !record3)
+        return 0;
+    int count = 0;
+    record3->GetNumbOpPoints(&count);
+    record3->Release();
+    return count;
+}
+
+// The record answers its own entries first and then, reference by
+// reference, the entries merged through each (under "prefix." when the
+// reference has a prefix); a merged name that would be too long is left out,
+// so the prefix decides where one reference's entries end.
+std::vector<OpPointEntry> GroupOpPoints(const std::vector<std::string>& names, const std::vector<int>& flags) {
+    std::vector<OpPointEntry> own;
+    std::size_t next = 0;
+    for (; next < names.size() && !(flags[next] & kMerged); ++next) own.push_back({names[next], (flags[next] & kReference) != 0, {}});
+    for (OpPointEntry& entry : own) {
+        if (!entry.reference) continue;
+        const auto caret = entry.name.find('^');
+        const std::string prefix = caret == std::string::npos ? std::string() : entry.name.substr(0, caret) + ".";
+        for (int n = ReferencedCount(entry.name); n > 0 && next < names.size(); --n) {
+            if (!prefix.empty() && names[next].compare(0, prefix.size(), prefix) != 0) break;
+            entry.merged.push_back(names[next++]);
+        }
+    }
+    return own;
+}
 }  // namespace
 
 std::string ParamTypeName(int type) {
@@ -67,9 +107,15 @@ RecordInfo DescribeRecord(IKElementRecord* record) {
         if (record2->GetShortCode(&text) == S_OK) info.shortCode = Narrow(text);
         int count = 0;
         record3->GetNumbOpPoints(&count);
-        for (int op = 0; op < count; ++op)
-            if (record3->GetOpPointName(op, &text) == S_OK) info.opPoints.push_back(Narrow(text));
+        std::vector<int> flags;
+        for (int op = 0; op < count; ++op) {
+            int f = 0;
+            if (record3->GetOpPointName(op, &text) != S_OK || record3->GetOpPointFlags(op, &f) != S_OK) continue;
+            info.opPoints.push_back(Narrow(text));
+            flags.push_back(f);
+        }
         record3->Release();
+        info.ownOpPoints = GroupOpPoints(info.opPoints, flags);
     }
     return info;
 }

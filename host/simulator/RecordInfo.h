@@ -18,6 +18,15 @@ struct ParamInfo {
     bool operator==(const ParamInfo&) const = default;
 };
 
+// One entry of an element's own operating-point list; a reference entry
+// ("prefix^element" or an element name) with the entries that the record
+// merged through it, in the record's order.
+struct OpPointEntry {
+    std::string name;
+    bool reference = false;
+    std::vector<std::string> merged;
+};
+
 struct RecordInfo {
     std::string name;
     std::string path;  // levels joined by backslashes, as the element browser shows them
@@ -33,7 +42,8 @@ struct RecordInfo {
     unsigned flags = 0;
     std::vector<std::string> branchNames;
     std::vector<ParamInfo> params;
-    std::vector<std::string> opPoints;
+    std::vector<std::string> opPoints;  // every entry the record answers, merged ones included
+    std::vector<OpPointEntry> ownOpPoints;
 };
 
 RecordInfo DescribeRecord(IKElementRecord* record);

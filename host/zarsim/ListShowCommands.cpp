@@ -83,7 +83,13 @@ int RunShow(const CommandLine& line) {
                 info.numbNodes, info.modelType, info.recordCode, info.flags, info.deviceFlag);
     if (!info.shortCode.empty()) std::printf("short code   %s\n", info.shortCode.c_str());
     std::printf("branches     %s\n", info.branchNames.empty() ? "-" : Join(info.branchNames, ", ").c_str());
-    std::printf("op points    %s\n", info.opPoints.empty() ? "-" : Join(info.opPoints, ", ").c_str());
+    // The element's own entries, then what merges through each reference.
+    std::vector<std::string> own;
+    for (const host::OpPointEntry& entry : info.ownOpPoints) own.push_back(entry.name);
+    std::printf("op points    %s\n", own.empty() ? "-" : Join(own, ", ").c_str());
+    for (const host::OpPointEntry& entry : info.ownOpPoints)
+        if (!entry.merged.empty())
+            std::printf("  through %s: %s\n", entry.name.c_str(), Join(entry.merged, ", ").c_str());
     std::printf("parameters   %d\n", info.numbParams);
     std::printf("  %-4s %-24s %-12s %-5s %-10s %-20s %s\n", "#", "name", "type", "unit", "flags", "default",
                 "description");

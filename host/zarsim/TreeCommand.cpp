@@ -86,6 +86,20 @@ void PrintValues(const host::FlatLeaf& leaf) {
     }
 }
 
+// The simulator takes a linear aggregate inside a nonlinear one as one leaf
+// (its admittance); its own components follow it, indented, in its own
+// numbering (terminals last).
+void PrintLinearAggregate(const host::FlatLeaf& leaf, bool values) {
+    if (!leaf.model || leaf.modelType == 6) return;
+    const auto inner = host::FlattenAggregate(leaf.model, static_cast<int>(leaf.nodes.size()));
+    if (!inner) return;
+    for (const host::FlatLeaf& part : inner->leaves) {
+        std::printf("      %-40s %-10s %-16s\n", (leaf.path + "/" + part.path).c_str(), Kind(part),
+                    Join(part.nodes, Node).c_str());
+        if (values) PrintValues(part);
+    }
+}
+
 }  // namespace
 
 int RunTree(const CommandLine& line) {
@@ -127,6 +141,7 @@ int RunTree(const CommandLine& line) {
                         Join(leaf.nodes, Node).c_str(), Join(leaf.controlBranches, Node).c_str(),
                         Join(leaf.dcGuesses, Guess).c_str());
             if (values) PrintValues(leaf);
+            if (flat->nonlinear) PrintLinearAggregate(leaf, values);
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());

@@ -36,6 +36,8 @@ const std::vector<Network> kNetworks = {
     {"resistor", "RES", {"R=75"}, "R1 1 2 75"},
     {"capacitor", "CAP", {"C=2p"}, "C1 1 2 2p"},
     {"inductor", "IND", {"L=3n"}, "L1 1 2 3n"},
+    {"test capacitor", "TEST_CAP", {"C=2p"}, "C1 1 2 2p"},
+    {"test inductor", "TEST_IND", {"L=3n"}, "L1 1 2 3n"},
     {"series RL", "SRL", {"R=20", "L=4n"}, "R1 1 9 20\nL1 9 2 4n"},
     {"series RC", "SRC", {"R=30", "C=1.5p"}, "R1 1 9 30\nC1 9 2 1.5p"},
     {"aggregate series RC, one internal node", "TEST_AGG_RC", {"R=25", "C=2p"}, "C1 1 21 2p\nR1 21 2 25"},

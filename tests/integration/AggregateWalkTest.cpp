@@ -16,6 +16,7 @@
 #include "simulator/AggregateWalk.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
+#include "simulator/PluginSet.h"
 #include "support/HostCapture.h"
 #include "support/QuietElement.h"
 #include "usercode/KConcreteEleRecord.h"
@@ -31,11 +32,14 @@ public:
 };
 constinit KParamDef KCore::s_ParamDefs[] = {KParamDef::Terminator()};
 
-// Terminals 1, 2; internal 3: CORE on (1, 3) branch 1, RES on (3, 2).
+// Terminals 1, 2; internal 3: CORE on (1, 3) branch 1, the test plug-in's
+// TEST_RES (which the extraction map names) on (3, 2).
 class KCell : public KNLAgregateModelEx1 {
 public:
     KCell()
-        : KNLAgregateModelEx1(2, 3, 0), res(u"RES", &m_firstComponent, 3, 2), core(u"CORE", &m_firstComponent, 1, 3, 1) {}
+        : KNLAgregateModelEx1(2, 3, 0),
+          res(u"TEST_RES", &m_firstComponent, 3, 2),
+          core(u"CORE", &m_firstComponent, 1, 3, 1) {}
     void SetComponentParams(const KIndex& point) override { res.SetRealParam(1, point, 10.0); }
     KModelComponent res;
     KNLModelComponent core;
@@ -56,6 +60,11 @@ public:
 
 class AggregateWalkTest : public zar::test::HostCaptureTest {
 protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so");
+    }
+
     static FlatAggregate Flatten(zar::host::PlacedInstance& instance) {
         auto flat = zar::host::FlattenAggregate(instance.Model(), 2);
         EXPECT_TRUE(flat);
@@ -66,6 +75,7 @@ protected:
         return zar::host::PlacedInstance(name, {}, {1e9}, options);
     }
 
+    zar::host::PluginSet plugins;
     KConcreteEleRecord<KCore> core{2, 0, 6, u"test\\CORE", u"s", u"d", u"ZAR", 1, 0x4000, 0, 0};
     KConcreteEleRecord<KCell> cell{2, 0, 6, u"test\\CELL", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};
     KConcreteEleRecord<KChain<KNLAgregateModelEx>> chain{2, 0, 6, u"test\\CHAIN", u"s", u"d", u"ZAR", 1, 0x804, 0, 0};

@@ -14,6 +14,7 @@
 #include "simulator/AliasService.h"
 #include "simulator/HostElement.h"
 #include "simulator/NetlistWriter.h"
+#include "simulator/PluginSet.h"
 #include "simulator/Sweep.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
@@ -234,10 +235,13 @@ TEST_F(ExportAggregateNetlistTest, ComponentsWrittenAsThemselvesKeepEveryModelPa
 }
 
 TEST_F(ExportAggregateNetlistTest, AComponentTheExtractorCannotWriteIsWrittenAsItself) {
-    // The map beside the executable names an extractor for IND at level 1
-    // with a limit below every frequency: the extractor gets no data.
+    // The map beside the executable names an extractor for the test plug-in's
+    // TEST_IND at level 1 with a limit below every frequency: the extractor
+    // gets no data.
+    zar::host::PluginSet plugins;
+    plugins.Load(std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so");
     KModelComponent* head = nullptr;
-    KModelComponent coil(u"IND", &head, 1, 2);
+    KModelComponent coil(u"TEST_IND", &head, 1, 2);
     coil.ResizeParams(1, 1);
     coil.SetRealParam(1, KIndex{}, 3e-9);
     zar::host::AliasService aliases;
@@ -245,7 +249,8 @@ TEST_F(ExportAggregateNetlistTest, AComponentTheExtractorCannotWriteIsWrittenAsI
     const int terminals[] = {1, 2};
     const double frequencies[] = {1e9};
     EXPECT_TRUE(ExportAggregateNetlist(&writer, 1, 2, terminals, 1, frequencies, head, nullptr));
-    EXPECT_NE(writer.Text().find("IND 1 2 L=3e-09"), std::string::npos) << writer.Text();
+    EXPECT_NE(writer.Text().find("TEST_IND 1 2 L=3e-09"), std::string::npos) << writer.Text();
+    EXPECT_EQ(writer.Errors(), std::vector<std::string>{"KExtract_RLC_Pi_TwoPort: no frequencies were given"});
 }
 
 }  // namespace

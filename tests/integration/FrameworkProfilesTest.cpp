@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com_ptr.h"
 #include "platform/message_box.h"
 #include "sdk/IKAgregateModel.h"
+#include "sdk/IKExtract_Model.h"
 #include "sdk/IKModelComponent.h"
 #include "sdk/IKNLAgregateModel.h"
 #include "simulator/LinearAnalysis.h"
+#include "simulator/NetlistWriter.h"
 #include "simulator/PluginSet.h"
 #include "standin/StandInData.h"
 #include "support/QuietElement.h"
@@ -124,6 +127,32 @@ TEST_F(FrameworkProfilesTest, MultiplierScalesAdmittanceAndNoise) {
     // Analysed again, the components' models still answer their own matrices.
     const auto again = Analyse("TEST_EXT_MULT", {"R=30", "C=2p", "M=1"}, f);
     EXPECT_EQ((again[0].y - one[0].y).norm(), 0.0);
+}
+
+// In a netlist, a multiplied component that an extractor writes is fitted to
+// its scaled admittance (TEST_RES at level 1, TEST_CAP at level 2, as the
+// extraction map says); one written as itself carries "M", unless M is 1.
+TEST_F(FrameworkProfilesTest, NetlistsFitTheScaledAdmittanceOrWriteTheMultiplier) {
+    const struct {
+        const char* multiplier;
+        int level;
+        const char* text;
+    } cases[] = {
+        {"M=6", 1, "SUBCKT 1 2\n  TEST_CAP 2 0 C=2e-12 M=6\n  SUBCKT 1 2\n    R 1 2 5\n  ENDS\nENDS\n"},
+        {"M=1", 1, "SUBCKT 1 2\n  TEST_CAP 2 0 C=2e-12\n  SUBCKT 1 2\n    R 1 2 30\n  ENDS\nENDS\n"},
+        {"M=6", 2, "SUBCKT 1 2\n  SUBCKT 2 0\n    C 2 0 1.2e-11\n  ENDS\n  SUBCKT 1 2\n    R 1 2 5\n  ENDS\nENDS\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.multiplier) + " at level " + std::to_string(c.level));
+        auto instance = Place("TEST_EXT_MULT", {"R=30", "C=2p", c.multiplier});
+        ComPtr<IKExtract_ModelEx> extract;
+        ASSERT_EQ(instance->Model()->QueryInterface(IID_IKExtract_ModelEx, reinterpret_cast<void**>(extract.Put())),
+                  S_OK);
+        zar::host::NetlistWriter writer;
+        ASSERT_EQ(extract->ExtractModel(&writer, c.level, nullptr), S_OK);
+        EXPECT_EQ(writer.Text(), c.text);
+        EXPECT_TRUE(writer.Errors().empty());
+    }
 }
 
 // The simulator flattens a nonlinear aggregate: each leaf scaled by its multiplier.

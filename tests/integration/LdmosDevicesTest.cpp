@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -28,12 +27,11 @@
 #include "ele_fact/ElementRegistry.h"
 #include "platform/com_ptr.h"
 #include "platform/text.h"
-#include "sdk/IKEnumParamData.h"
 #include "sdk/IKModelComponent.h"
 #include "sdk/IKNLAgregateModel.h"
-#include "sdk/IKParameterData.h"
 #include "sdk/IKQuerryShell.h"
 #include "simulator/LinearAnalysis.h"
+#include "support/ComponentReadBack.h"
 #include "support/ElementLibraryTest.h"
 #include "support/FakeParameters.h"
 #include "support/NgspiceAc.h"
@@ -270,55 +268,11 @@ ComPtr<I> Query(IUnknown* object, REFIID iid) {
     return out;
 }
 
-// The components of an aggregate in the order they were built (the list
-// runs from the last one built).
-std::vector<IKModelComponent*> Components(IKNLAgregateModel* aggregate) {
-    std::vector<IKModelComponent*> components;
-    IKModelComponent* c = nullptr;
-    for (HRESULT hr = aggregate->GetNextComponent(&c); hr == S_OK && c; hr = aggregate->GetNextComponent(&c))
-        components.insert(components.begin(), c);
-    return components;
-}
-
-std::vector<int> NodesOf(IKModelComponent* c) {
-    int n = 0;
-    c->GetNumbNodes(&n);
-    std::vector<int> nodes(std::size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) c->GetNode(i, &nodes[std::size_t(i)]);
-    return nodes;
-}
-
-// Parameter i of a component at sweep row `row`: a real, an integer as a
-// double; DBL_MAX for a value nobody wrote.
-double ValueOf(IKModelComponent* c, int i, int row) {
-    ComPtr<IKEnumParamData> list = Query<IKEnumParamData>(c, IID_IKEnumParamData);
-    IKParameterData* p = nullptr;
-    if (!list || list->GetParameter(i, &p) != S_OK || !p) return std::nan("");
-    int type = -1;
-    p->GetType(&type);
-    const KIndex point{row, 0};
-    if (type == IKParamDef::Integer) {
-        int v = 0;
-        p->GetInteger(&point, &v);
-        return v == INT_MAX ? DBL_MAX : v;
-    }
-    double v = 0;
-    p->GetReal(&point, &v);
-    return v;
-}
-
-int ParamCount(IKModelComponent* c) {
-    ComPtr<IKEnumParamData> list = Query<IKEnumParamData>(c, IID_IKEnumParamData);
-    int count = 0;
-    if (list) list->GetCount(&count);
-    return count;
-}
-
-std::string ElementOf(IKModelComponent* c) {
-    const char16_t* name = nullptr;
-    c->GetElementName(&name);
-    return Utf16ToUtf8(WideView(name));
-}
+using zar::test::Components;
+using zar::test::ElementOf;
+using zar::test::NodesOf;
+using zar::test::ParamCount;
+using zar::test::ValueOf;
 
 class LdmosDevicesTest : public zar::test::ElementLibraryTest {
 protected:
@@ -543,6 +497,12 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
     EXPECT_NE(tree.output.find("6 terminal(s), 38 leaf component(s)"), std::string::npos) << tree.output;
     EXPECT_NE(tree.output.find("Orlek_TRQ4CL_40P_A1(2)/Orlek_TRQ4CL_40P_C(1)/Orlek_TRQ9A(1)/VEZUVOR010(1) shell"),
               std::string::npos)
+        << tree.output;
+    // Each INDQ_Orlek, a linear aggregate the simulator takes as one leaf, is
+    // followed by its ladder in its own numbering (terminals 6 and 7 last).
+    EXPECT_NE(tree.output.find("      Orlek_TRQ4CL_40P_A1(1)/INDQ_Orlek(18)/SRL(8)"), std::string::npos)
+        << tree.output;
+    EXPECT_NE(tree.output.find("      Orlek_TRQ4CL_40P_A1(1)/INDQ_Orlek(18)/RES(1) linear     4 6"), std::string::npos)
         << tree.output;
 
     // The shell is written through the card with the die's values. (The

@@ -16,17 +16,14 @@
 #include "simulator/OperatingPointReport.h"
 #include "simulator/PluginSet.h"
 #include "simulator/SmallSignalAnalysis.h"
+#include "support/BiasedCircuit.h"
 #include "support/NgspiceAc.h"
 #include "support/NgspiceDeck.h"
-#include "support/QuietElement.h"
 
 namespace {
 
-using zar::host::DcAnalysis;
 using zar::host::DcSolution;
 using zar::host::DriveKind;
-using zar::host::FlatCircuit;
-using zar::host::PlacedInstance;
 using zar::host::TerminalDrive;
 using Complex = std::complex<double>;
 
@@ -51,27 +48,8 @@ const std::vector<DiodeCircuit> kCircuits = {
      3.0, 0.0},
 };
 
-// A placed element with its flattened circuit and DC analysis.
-struct Biased {
-    Biased(const char* element, std::vector<std::string> settings, std::vector<TerminalDrive> drives,
-           std::vector<double> frequencies = {0.0}, zar::host::DcOptions options = {})
-        : instance(element, PlacedInstance::ParseSettings(settings), std::move(frequencies),
-                   zar::test::QuietElementOptions()),
-          circuit(instance, false),
-          dc(circuit, std::move(drives), options) {}
-    PlacedInstance instance;
-    FlatCircuit circuit;
-    DcAnalysis dc;
-};
-
-// Tight tolerances, so that the comparisons see the models and not the stopping rule.
-zar::host::DcOptions Tight() {
-    zar::host::DcOptions options;
-    options.reltol = 1e-9;
-    options.vntol = 1e-12;
-    options.abstol = 1e-18;
-    return options;
-}
+using Biased = zar::test::BiasedCircuit;
+constexpr auto Tight = zar::test::TightDcOptions;
 
 void ExpectClose(double actual, double expected, double relative, const std::string& what) {
     EXPECT_NEAR(actual, expected, relative * std::fabs(expected) + 1e-15) << what;

@@ -27,6 +27,7 @@
 #include "simulator/HostElement.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/RecordInfo.h"
+#include "support/ComponentReadBack.h"
 #include "support/ElementLibraryTest.h"
 #include "support/FakeParameters.h"
 #include "support/NgspiceAc.h"
@@ -72,13 +73,7 @@ std::string ElementOf(IKModelComponent* component) {
     return Utf16ToUtf8(name);
 }
 
-std::vector<int> NodesOf(IKModelComponent* component) {
-    int n = 0;
-    component->GetNumbNodes(&n);
-    std::vector<int> nodes(std::size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) component->GetNode(i, &nodes[std::size_t(i)]);
-    return nodes;
-}
+using zar::test::NodesOf;
 
 // The value of a component's parameter at a sweep point.
 double Value(IKModelComponent* component, int index, const KIndex& point = {0, 0}) {
@@ -626,18 +621,19 @@ TEST_F(OrlekTRQxxTest, DeviceReportsItsSensorCurrentsAtABias) {
         EXPECT_NE(run.output.find(pair), std::string::npos) << pair;
 }
 
-// Netlists: a multiplied component written through an extractor is fitted
-// to its scaled admittance, one written as itself carries "M"; the cards'
-// unset WVBARGATE and WVBARDRAIN stay out of the APLAC items of their shells.
+// Netlists: the statistical resistor's components, which no extractor writes,
+// carry "M" beside their own values, unless M is 1 (FrameworkProfilesTest
+// checks the extractors' fit to the scaled admittance); the cards' unset
+// WVBARGATE and WVBARDRAIN stay out of the APLAC items of their shells.
 TEST_F(OrlekTRQxxTest, NetlistsShowTheMultiplicityAndLeaveUnsetValuesOut) {
     const zar::test::ZarsimRun six = zar::test::RunZarsim("netlist LRes_Stat_C M=6", ZAR_BIN_DIR);
     ASSERT_EQ(six.status, 0) << six.errors;
-    EXPECT_NE(six.output.find("R 5 4 0.374872969761\n"), std::string::npos) << six.output;  // Rh / 6
+    EXPECT_NE(six.output.find("RES 5 4 R=2.24923781856876 M=6\n"), std::string::npos) << six.output;
     EXPECT_NE(six.output.find("SRL 4 3 R=9.66666666666667 L=1.71333333333333e-11 M=6\n"), std::string::npos)
         << six.output;
     const zar::test::ZarsimRun one = zar::test::RunZarsim("netlist LRes_Stat_C", ZAR_BIN_DIR);
     ASSERT_EQ(one.status, 0) << one.errors;
-    EXPECT_NE(one.output.find("R 5 4 2.24923781857\n"), std::string::npos) << one.output;
+    EXPECT_NE(one.output.find("RES 5 4 R=2.24923781856876\n"), std::string::npos) << one.output;
     EXPECT_EQ(one.output.find(" M="), std::string::npos) << one.output;
 
     const zar::test::ZarsimRun aplac = zar::test::RunZarsim(std::string("netlist ") + kDevice + " --aplac", ZAR_BIN_DIR);

@@ -39,7 +39,7 @@ std::vector<std::string> RegisteredNames() {
 }
 
 // The records of the test plug-in.
-constexpr std::size_t kPluginRecords = 22;
+constexpr std::size_t kPluginRecords = 24;
 
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
@@ -57,7 +57,7 @@ protected:
 TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
     plugins.Load(kTestPlugin);
     EXPECT_EQ(RegisteredNames(),
-              (std::vector<std::string>{"TEST_RES", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL",
+              (std::vector<std::string>{"TEST_RES", "TEST_CAP", "TEST_IND", "_TEST_CORE", "TEST_SYNTH", "TEST_NULL",
                                         "TEST_THROWS", "TEST_NLPOLY", "TEST_NLCURRENT", "TEST_AGG_RC", "TEST_AGG_NET",
                                         "TEST_AGG_GYR", "TEST_AGG_NESTED", "TEST_AGG_MISSING", "TEST_NLAGG_INNER",
                                         "TEST_NLAGG", "_TEST_DIODE_CORE", "TEST_DIODE", "TEST_DIODE_DIV",

@@ -3,7 +3,8 @@
 namespace {
 constexpr int kCapacitance = 1, kInductance = 2, kResistance = 3, kConductance = 4, kString = 16;
 
-// Index 1 of every built-in two-terminal element is its first value, 2 its second.
+// Index 1 of every built-in two-terminal element (and of the test resistor and
+// capacitor) is its first value, 2 its second.
 constexpr int kFirst = 1, kSecond = 2;
 }  // namespace
 
@@ -15,7 +16,9 @@ constinit KParamDef KTestAggRC::s_ParamDefs[] = {
 };
 
 KTestAggRC::KTestAggRC()
-    : KAgregateModel(2, 3, true), m_res(u"RES", &m_firstComponent, 1, 3), m_cap(u"CAP", &m_firstComponent, 2, 1) {}
+    : KAgregateModel(2, 3, true),
+      m_res(u"TEST_RES", &m_firstComponent, 1, 3),
+      m_cap(u"TEST_CAP", &m_firstComponent, 2, 1) {}
 
 void KTestAggRC::SetComponentParams(const KIndex& point) {
     m_res.SetRealParam(kFirst, point, GetRealParam(1, point));
@@ -76,7 +79,7 @@ void KTestAggGyrator::SetComponentParams(const KIndex& point) {
     m_second.SetRealParam(kFirst, point, GetRealParam(1, point));
 }
 
-// Internal node 1, terminals 2 and 3: 2 -TEST_AGG_RC- 1 -TEST_AGG_RC- 3, RES from 1 to ground.
+// Internal node 1, terminals 2 and 3: 2 -TEST_AGG_RC- 1 -TEST_AGG_RC- 3, TEST_RES from 1 to ground.
 constinit KParamDef KTestAggNested::s_ParamDefs[] = {
     KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
     KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"50", u"Resistance"),
@@ -87,7 +90,7 @@ constinit KParamDef KTestAggNested::s_ParamDefs[] = {
 KTestAggNested::KTestAggNested()
     : KAgregateModel(2, 3, true),
       m_left(u"TEST_AGG_RC", &m_firstComponent, 2, 1),
-      m_shunt(u"RES", &m_firstComponent, 1, 0),
+      m_shunt(u"TEST_RES", &m_firstComponent, 1, 0),
       m_right(u"TEST_AGG_RC", &m_firstComponent, 1, 3) {}
 
 void KTestAggNested::SetComponentParams(const KIndex& point) {

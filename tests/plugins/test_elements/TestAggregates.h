@@ -1,6 +1,7 @@
 #pragma once
-// Linear and nonlinear aggregates of the simulator's built-in elements (and of each
-// other), for the host's analyses and the oracle tests. Terminals are the
+// Linear and nonlinear aggregates of the simulator's built-in elements, the
+// test resistor and capacitor (and of each other), for the host's analyses and
+// the oracle tests. Terminals are the
 // last nodes; the networks are drawn in TestAggregates.cpp.
 #include "Simulate/KAgregateModel.h"
 #include "Simulate/KAgregateNoiseMod.h"
@@ -8,8 +9,9 @@
 #include "Simulate/KNLAgregateModelEx.h"
 #include "Simulate/KNLModelComponent.h"
 
-// R from node 1 to terminal 2 (node 3), C from terminal 1 (node 2) to node 1:
-// a series RC between the terminals.
+// TEST_RES R from node 1 to terminal 2 (node 3), TEST_CAP C from terminal 1
+// (node 2) to node 1: a series RC between the terminals, of elements that the
+// extraction map names.
 class KTestAggRC : public KAgregateModel {
 public:
     static KParamDef s_ParamDefs[];
@@ -53,7 +55,7 @@ private:
     KModelComponent m_second;
 };
 
-// Two TEST_AGG_RC in series with R to ground at their junction.
+// Two TEST_AGG_RC in series with TEST_RES to ground at their junction.
 class KTestAggNested : public KAgregateModel {
 public:
     static KParamDef s_ParamDefs[];

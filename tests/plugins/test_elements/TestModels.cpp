@@ -16,6 +16,33 @@ std::complex<double> KTestResistor::ComputeBranchY(const KIndex& point) {
     return 1.0 / r;
 }
 
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}  // namespace
+
+constinit KParamDef KTestCapacitor::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, 16, 0, u"X", u"Element ID"),
+    KParamDef(u"C", IKParamDef::Real, 1, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+std::complex<double> KTestCapacitor::ComputeBranchY(const KIndex& point) {
+    return {0.0, kTwoPi * GetFrequency(point) * GetRealParam(1, point)};
+}
+
+constinit KParamDef KTestInductor::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, 16, 0, u"X", u"Element ID"),
+    KParamDef(u"L", IKParamDef::Real, 2, 0, u"1e-9", u"Inductance"),
+    KParamDef::Terminator(),
+};
+
+std::complex<double> KTestInductor::ComputeBranchY(const KIndex& point) {
+    const double x = kTwoPi * GetFrequency(point) * GetRealParam(1, point);
+    // A short at 0 Hz (or of no inductance) has no admittance.
+    if (x == 0.0) throw std::runtime_error("the inductor has no admittance at 0 Hz or with L = 0");
+    return {0.0, -1.0 / x};
+}
+
 constinit KParamDef KTestCore::s_ParamDefs[] = {
     KParamDef(u"VTO", IKParamDef::Real, 15, 0, u"-(1.000000e+000)", u"Description\nVTO<=0.000000e+000"),
     KParamDef::Terminator(),

@@ -15,6 +15,22 @@ public:
     int GetTempParamIndex() override { return 2; }
 };
 
+// A linear two-node capacitor C: the admittance of the simulator's CAP, for
+// the extraction map, which names no element of the product.
+class KTestCapacitor : public KNoCacheBranchModel {
+public:
+    static KParamDef s_ParamDefs[];
+    std::complex<double> ComputeBranchY(const KIndex& point) override;
+};
+
+// A linear two-node inductor L: the admittance of the simulator's IND above
+// 0 Hz, for the extraction map.
+class KTestInductor : public KNoCacheBranchModel {
+public:
+    static KParamDef s_ParamDefs[];
+    std::complex<double> ComputeBranchY(const KIndex& point) override;
+};
+
 // A hidden nonlinear core with branch names and no ID row.
 class KTestCore : public KElectModel {
 public:

@@ -8,6 +8,10 @@
 namespace {
 KConcreteEleRecord<KTestResistor> g_resistor(2, 3, 3, u"user\\lumped\\TEST_RES", u"res@test.syf", u"Test resistor",
                                              u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestCapacitor> g_capacitor(2, 2, 3, u"user\\lumped\\TEST_CAP", u"cap@test.syf", u"Test capacitor",
+                                               u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestInductor> g_inductor(2, 2, 3, u"user\\lumped\\TEST_IND", u"ind@test.syf", u"Test inductor",
+                                             u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestCore> g_core(3, 1, 6, u"user\\lumped\\_TEST_CORE", u"core@test.syf",
                                      u"Verilog-A translation", u"ZAR", 1, 0x4000, 3, 0);
 KConcreteEleRecord<KTestSynth> g_synth(3, 3, 6, u"user\\lumped\\TEST_SYNTH", u"synth@test.syf",

@@ -15,7 +15,9 @@ constinit KParamDef KTestExtMultiplied::s_ParamDefs[] = {
 };
 
 KTestExtMultiplied::KTestExtMultiplied()
-    : KAgregateNoiseMod(2, 2), m_res(u"RES", &m_firstComponent, 1, 2), m_cap(u"CAP", &m_firstComponent, 2, 0) {}
+    : KAgregateNoiseMod(2, 2),
+      m_res(u"TEST_RES", &m_firstComponent, 1, 2),
+      m_cap(u"TEST_CAP", &m_firstComponent, 2, 0) {}
 
 void KTestExtMultiplied::SetComponentParams(const KIndex& point) {
     const double m = GetRealParam(3, point);

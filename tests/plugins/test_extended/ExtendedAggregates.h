@@ -7,8 +7,9 @@
 #include "Simulate/KAgregateNoiseMod.h"
 #include "Simulate/KNLAgregateModelEx.h"
 
-// RES R from terminal 1 to 2 and CAP C from terminal 2 to ground, both
-// with the multiplier M (as a statistical resistor sets it).
+// TEST_RES R from terminal 1 to 2 and TEST_CAP C from terminal 2 to ground
+// (elements of the test plug-in test_elements, which the extraction map
+// names), both with the multiplier M (as a statistical resistor sets it).
 class KTestExtMultiplied : public KAgregateNoiseMod {
 public:
     static KParamDef s_ParamDefs[];
