@@ -25,6 +25,8 @@ struct OpPointEntry {
     std::string name;
     bool reference = false;
     std::vector<std::string> merged;
+
+    bool operator==(const OpPointEntry&) const = default;
 };
 
 struct RecordInfo {
@@ -44,6 +46,8 @@ struct RecordInfo {
     std::vector<ParamInfo> params;
     std::vector<std::string> opPoints;  // every entry the record answers, merged ones included
     std::vector<OpPointEntry> ownOpPoints;
+
+    bool operator==(const RecordInfo&) const = default;
 };
 
 RecordInfo DescribeRecord(IKElementRecord* record);

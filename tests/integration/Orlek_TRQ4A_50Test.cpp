@@ -41,10 +41,22 @@
 #include "support/ZarsimRun.h"
 
 namespace zar::host {
-// A parameter row as a failing comparison shows it.
-void PrintTo(const ParamInfo& row, std::ostream* out) {
-    *out << row.name << " type " << row.type << " unit " << row.unit << " flags " << row.flags << " \""
-         << row.defaultText << "\" \"" << row.description << '"';
+// A record as a failing comparison shows it.
+void PrintTo(const RecordInfo& r, std::ostream* out) {
+    *out << r.name << " path " << r.path << " symbol " << r.symbol << " description \"" << r.description
+         << "\" vendor " << r.vendor << " code \"" << r.shortCode << "\" nodes " << r.numbNodes << " params "
+         << r.numbParams << " model " << r.modelType << " record " << r.recordCode << " device " << r.deviceFlag
+         << " flags " << r.flags << " branches";
+    for (const auto& b : r.branchNames) *out << " \"" << b << '"';
+    *out << " operating points";
+    for (const auto& o : r.opPoints) *out << ' ' << o;
+    for (const auto& o : r.ownOpPoints) {
+        *out << "\n  own " << o.name << (o.reference ? " (reference):" : ":");
+        for (const auto& m : o.merged) *out << ' ' << m;
+    }
+    for (const auto& p : r.params)
+        *out << "\n  " << p.name << " type " << p.type << " unit " << p.unit << " flags " << p.flags << " \""
+             << p.defaultText << "\" \"" << p.description << '"';
 }
 }  // namespace zar::host
 
@@ -122,51 +134,54 @@ TEST_F(Orlek_TRQ4A_50Test, RegistersFourElementsAndRemovesThemInReverseOrder) {
 
 TEST_F(Orlek_TRQ4A_50Test, RecordsAndParameterTables) {
     using zar::host::ParamInfo;
-    const auto record = [](const char16_t* name) {
-        return zar::host::DescribeRecord(zar::host::ElementRegistry::Instance().Find(name));
-    };
+    using zar::host::RecordInfo;
     const ParamInfo id{"ID", 4, 16, 0, "X", "Element ID"};
     const ParamInfo temperature{"SIMULATION_TEMPERATURE", 0, 6, 1, "_TEMP", "Global Temperature"};
     const auto real = [](const char* name, const char* defaultText) {
         return ParamInfo{name, 0, 15, 0, defaultText, "Description"};
     };
-    const struct {
-        const char16_t* name;
-        int nodes, modelType, deviceFlag;
-        const char* description;
-        std::vector<std::string> branchNames, opPoints;
-        std::vector<ParamInfo> params;
-    } cases[] = {
-        // The references, then the names merged from them: the shell has
-        // none of its own, the DC source its voltage and current.
-        {u"BB1_DWuq_sym_lossy_RFLDMOS1", 8, 6, 1, "ADS translation", {"", "", "_"},
-         {"A^VEZUVOR010", "B^VEZUVOR010", "DCVS", "V", "I"},
-         {id, real("Ths", "5.000000e+001"), real("Scale_factor", "4.000000e+000"), real("radius1", "3.200000e-005"),
-          temperature}},
-        {u"bondpad_tovrik4", 2, 3, 0, "ADS_Translation", {}, {},
-         {id, real("w", "1.720000e-004"), real("l", "1.720000e-004"), temperature}},
-        {u"BW_Die2_Wuq_alu5_om2_WCDMA_data", 18, 3, 0, "Verilog-A translation", {}, {}, {id, temperature}},
-        {u"Orlek_TRQ4A_50_V0p6", 7, 6, 1, "Verilog-A translation", {},
-         {"BB1^BB1_DWuq_sym_lossy_RFLDMOS1", "BB1.A^VEZUVOR010", "BB1.B^VEZUVOR010", "BB1.DCVS", "BB1.V", "BB1.I"},
-         {id, real("Ths", "2.600000e+001"), temperature}},
+    // What every record of the plug-in shares, and what sets each apart.
+    const auto record = [](const char* name, int nodes, int modelType, int deviceFlag, const char* description,
+                           std::vector<std::string> branchNames, std::vector<zar::host::OpPointEntry> opPoints,
+                           std::vector<ParamInfo> params) {
+        RecordInfo r;
+        r.name = name;
+        r.path = std::string("user\\lumped\\") + name;
+        r.symbol = "daru@vuvedoz.idu";
+        r.description = description;
+        r.vendor = "ZAR";
+        r.numbNodes = nodes;
+        r.numbParams = static_cast<int>(params.size());
+        r.modelType = modelType;
+        r.recordCode = 1;
+        r.deviceFlag = deviceFlag;
+        r.flags = 0x804;
+        r.branchNames = std::move(branchNames);
+        r.params = std::move(params);
+        for (const auto& entry : opPoints) {
+            r.opPoints.push_back(entry.name);
+            r.opPoints.insert(r.opPoints.end(), entry.merged.begin(), entry.merged.end());
+        }
+        r.ownOpPoints = std::move(opPoints);
+        return r;
     };
-    for (const auto& c : cases) {
-        const auto r = record(c.name);
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(r.path, "user\\lumped\\" + Utf16ToUtf8(c.name));
-        EXPECT_EQ(r.numbNodes, c.nodes);
-        EXPECT_EQ(r.modelType, c.modelType);
-        EXPECT_EQ(r.deviceFlag, c.deviceFlag);
-        EXPECT_EQ(r.description, c.description);
-        EXPECT_EQ(r.symbol, "daru@vuvedoz.idu");
-        EXPECT_EQ(r.vendor, "ZAR");
-        EXPECT_EQ(r.recordCode, 1);
-        EXPECT_EQ(r.flags, 0x804u);
-        EXPECT_EQ(r.shortCode, "");
-        EXPECT_EQ(r.branchNames, c.branchNames);
-        EXPECT_EQ(r.opPoints, c.opPoints);
-        EXPECT_EQ(r.params, c.params);
-    }
+    const RecordInfo expected[] = {
+        // The references with the names merged through them: the shell has
+        // none of its own, the DC source its voltage and current.
+        record("BB1_DWuq_sym_lossy_RFLDMOS1", 8, 6, 1, "ADS translation", {"", "", "_"},
+               {{"A^VEZUVOR010", true, {}}, {"B^VEZUVOR010", true, {}}, {"DCVS", true, {"V", "I"}}},
+               {id, real("Ths", "5.000000e+001"), real("Scale_factor", "4.000000e+000"),
+                real("radius1", "3.200000e-005"), temperature}),
+        record("bondpad_tovrik4", 2, 3, 0, "ADS_Translation", {}, {},
+               {id, real("w", "1.720000e-004"), real("l", "1.720000e-004"), temperature}),
+        record("BW_Die2_Wuq_alu5_om2_WCDMA_data", 18, 3, 0, "Verilog-A translation", {}, {}, {id, temperature}),
+        record("Orlek_TRQ4A_50_V0p6", 7, 6, 1, "Verilog-A translation", {},
+               {{"BB1^BB1_DWuq_sym_lossy_RFLDMOS1", true,
+                 {"BB1.A^VEZUVOR010", "BB1.B^VEZUVOR010", "BB1.DCVS", "BB1.V", "BB1.I"}}},
+               {id, real("Ths", "2.600000e+001"), temperature}),
+    };
+    for (const RecordInfo& r : expected)
+        EXPECT_EQ(zar::host::DescribeRecord(zar::host::ElementRegistry::Instance().Find(Utf8ToUtf16(r.name))), r);
 }
 
 // The values a component holds at a sweep point, parameters 1, 2, ...
