@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "DataFiles/DataFilePath.h"
+#include "DataFiles/TouchstoneBlock.h"
 #include "Simulate/KNLAgModelComponent.h"
 
 namespace {
@@ -24,17 +25,6 @@ std::unique_ptr<KModelComponent> Build(const KDeviceRow& row, KModelComponent** 
     return std::make_unique<KModelComponent>(row.reference, head, e.n[0], e.n[1], e.n[2], e.n[3], e.n[4], e.n[5],
                                              e.n[6], e.n[7], false);
 }
-
-// Indices 3 to 9 of every Touchstone block: 3 to 7 and 9 integers, 8 the
-// reference temperature in kelvin.
-struct TouchstoneSetting {
-    int index;
-    bool integer;
-    double value;
-};
-constexpr TouchstoneSetting kTouchstoneSettings[] = {
-    {3, true, 0}, {4, true, 1}, {5, true, 1}, {6, true, 0}, {7, true, 1}, {8, false, 300.15}, {9, true, 2},
-};
 }  // namespace
 
 KTableDevice::KTableDevice(const KDeviceDescription& description)
@@ -71,12 +61,6 @@ void KTableDevice::Write(KModelComponent& component, const KIndex& point, const 
 }
 
 void KTableDevice::WriteTouchstone(KModelComponent& component, const KIndex& point, const KDeviceWrite& write) const {
-    component.SetIntParam(1, point, write.value);
-    component.SetStringParam(2, DataFilePath(m_description.dataModule, write.file));
-    for (const TouchstoneSetting& s : kTouchstoneSettings) {
-        if (s.integer)
-            component.SetIntParam(s.index, point, s.value);
-        else
-            component.SetRealParam(s.index, point, s.value);
-    }
+    WriteTouchstoneBlock(component, point, static_cast<int>(write.value),
+                         DataFilePath(m_description.dataModule, write.file));
 }

@@ -13,6 +13,7 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKNLElectModel_N.h"
 #include "sdk/IKNLElectNoiseModel.h"
+#include "simulator/FloatingNodes.h"
 #include "simulator/FrequencyText.h"
 #include "simulator/NonlinearEvaluator.h"
 
@@ -89,7 +90,7 @@ public:
         }
     }
 
-    LinearPoint Point(int row, double frequency, double z0) {
+    LinearPoint Point(int row, double frequency, double z0, GminTies& ties) {
         const KIndex point{row, 0};
         const double omega = 2 * std::numbers::pi * frequency;
         const int nodes = std::max(m_flat.highestNode, m_terminals);
@@ -107,6 +108,8 @@ public:
             else
                 StampLinear(system, noise, leaf, point);
         }
+        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin))
+            NoteTiedNode(ties.nodes, "node " + std::to_string(k + 1));
         LinearPoint result;
         result.frequency = frequency;
         if (!Reduce(system.Matrix(), noise, noiseComputed, result)) {
@@ -297,9 +300,9 @@ private:
     }
 
     // Y = A_TT - A_TI inverse(A_II) A_IT over the terminals T and the other
-    // unknowns I that anything touches; the noise likewise with T = [I, -G].
-    // False, with nothing computed, when A_II is singular: terminals joined
-    // by ideal shorts have no Y (or a node floats).
+    // unknowns I that anything touches (every node, once tied); the noise
+    // likewise with T = [I, -G]. False, with nothing computed, when A_II is
+    // singular: terminals joined by ideal shorts have no Y.
     bool Reduce(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd& noise, bool noiseComputed, LinearPoint& result) {
         const std::vector<Eigen::Index> inner = TouchedInner(a);
         const Eigen::Index t = m_terminals, m = static_cast<Eigen::Index>(inner.size());
@@ -349,14 +352,14 @@ private:
 }  // namespace
 
 std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& walk, int terminals,
-                                               double z0) {
+                                               double z0, GminTies& ties) {
     FlatAggregate flat = walk;
     InlineStampedAggregates(flat);
     FlatAnalysis analysis(instance, flat, terminals);
     std::vector<LinearPoint> points;
     const auto& frequencies = instance.GetSweep().Frequencies();
     for (int row = 0; row < static_cast<int>(frequencies.size()); ++row)
-        points.push_back(analysis.Point(row, frequencies[std::size_t(row)], z0));
+        points.push_back(analysis.Point(row, frequencies[std::size_t(row)], z0, ties));
     return points;
 }
 

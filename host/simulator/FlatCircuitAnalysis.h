@@ -21,8 +21,10 @@
 //   nonlinear current must vanish there and every DC source be 0; otherwise
 //   the analysis refuses (it solves no operating point).
 // - Shells (left open by the caller) are not part of the circuit.
-// - Nodes that no element touches (a sensor's open reference terminal) are
-//   left out.
+// - Nodes that nothing joins to a terminal (a sensor's open reference
+//   terminal, a node that only an open shell or only cancelling elements
+//   reach) are tied to ground by gmin: they leave the terminals' view as it
+//   is. Unknowns that nothing touches after that are left out.
 // - Terminals joined by ideal shorts (0 V sensors) have no Y: then S comes
 //   from the system with every terminal terminated in z0, Y and noise stay
 //   empty.
@@ -39,8 +41,8 @@
 
 namespace zar::host {
 
-// Throws AnalysisError.
+// Throws AnalysisError. ties gives gmin and receives the tied nodes.
 std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
-                                               double z0);
+                                               double z0, GminTies& ties);
 
 }  // namespace zar::host

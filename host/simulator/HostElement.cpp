@@ -70,7 +70,7 @@ HRESULT HostElement::GetName(const char16_t** name) {
 }
 
 void HostElement::Record(ElementMessage message) {
-    if (m_options.echo && !RepeatsLastMessageBox(message.text)) {
+    if (m_options.echo && !KeepsEarlierError(message) && !RepeatsLastMessageBox(message.text)) {
         static const char* const kKinds[] = {"error", "warning", "note"};
         const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
         std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind, Utf16ToUtf8(m_name).c_str(),
@@ -131,8 +131,13 @@ std::string HostElement::UnprintedErrors() const {
     std::string text;
     if (m_options.echo) return text;
     for (const auto& message : m_messages)
-        if (message.kind == 0) text += (text.empty() ? "" : "; ") + message.text;
+        if (message.kind == 0 && !(message.text == kKeepError && !text.empty()))
+            text += (text.empty() ? "" : "; ") + message.text;
     return text;
+}
+
+bool HostElement::KeepsEarlierError(const ElementMessage& message) const {
+    return message.kind == 0 && message.text == kKeepError && HasErrors();
 }
 
 bool HostElement::HasErrors() const {

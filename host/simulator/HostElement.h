@@ -80,10 +80,16 @@ public:
     // True when the model reported an error (kind 0).
     bool HasErrors() const;
     // The errors joined by "; " for the text of an exception, when they were
-    // not printed as they came (echo off); empty otherwise.
+    // not printed as they came (echo off); empty otherwise. Messages() keeps
+    // every message the model sent.
     std::string UnprintedErrors() const;
 
 private:
+    // An aggregate reports this error when a component failed and has
+    // already said why: the earlier error is the one that stands, and the
+    // user is not shown this one.
+    static constexpr const char* kKeepError = "KEEP_ERROR";
+    bool KeepsEarlierError(const ElementMessage& message) const;
     void Record(ElementMessage message);
 
     std::u16string m_name;

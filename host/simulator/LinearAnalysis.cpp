@@ -25,13 +25,15 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 
 }  // namespace
 
-std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen) {
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen, GminTies* ties) {
     RequireShellsOpen(FindShells(instance), shellsOpen);
     IKElectModel* model = instance.Model();
     // A nonlinear aggregate has no matrices of its own: its components are assembled here.
     const int terminals = instance.NodeCount();
-    if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear)
-        return RunFlatLinearAnalysis(instance, *flat, terminals, z0);
+    if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear) {
+        GminTies defaults;
+        return RunFlatLinearAnalysis(instance, *flat, terminals, z0, ties ? *ties : defaults);
+    }
     // A shell left open answers its zero admittance and noise itself.
     const auto& frequencies = instance.GetSweep().Frequencies();
     std::vector<LinearPoint> points;

@@ -4,8 +4,10 @@
 // correlation matrix (of the node noise currents, normalised to 4kT0 with
 // T0 = 290 K) at every frequency.
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "simulator/FloatingNodes.h"
 #include "simulator/NetworkParameters.h"
 #include "simulator/PlacedInstance.h"
 
@@ -22,10 +24,20 @@ struct AnalysisError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The nodes of a flattened circuit that nothing joins to a terminal or to
+// ground are tied to ground by gmin (FloatingNodes.h); nodes names them ("node 41"), each once, in the
+// order found over the sweep.
+struct GminTies {
+    double gmin = kDefaultGmin;
+    std::vector<std::string> nodes;
+};
+
 // Throws AnalysisError (with the model's messages) when the model fails a
 // request, and for an element that is or holds shells unless shellsOpen:
 // then they are open circuits. A nonlinear aggregate is analysed through its
-// flattened components (FlatCircuitAnalysis.h).
-std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen = false);
+// flattened components (FlatCircuitAnalysis.h), with ties as given (gmin
+// 1e-12 S when none is).
+std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen = false,
+                                           GminTies* ties = nullptr);
 
 }  // namespace zar::host

@@ -39,7 +39,7 @@ struct TerminalDrive {
 };
 
 struct DcOptions {
-    double gmin = 1e-12;    // siemens, on the nodes nothing else holds
+    double gmin = kDefaultGmin;  // siemens, on the nodes nothing else holds
     double reltol = 1e-3;
     double vntol = 1e-6;    // volts
     double abstol = 1e-12;  // amperes

@@ -14,6 +14,8 @@ struct ParamInfo {
     unsigned flags = 0;
     std::string defaultText;
     std::string description;
+
+    bool operator==(const ParamInfo&) const = default;
 };
 
 // One entry of an element's own operating-point list; a reference entry
@@ -23,6 +25,8 @@ struct OpPointEntry {
     std::string name;
     bool reference = false;
     std::vector<std::string> merged;
+
+    bool operator==(const OpPointEntry&) const = default;
 };
 
 struct RecordInfo {
@@ -42,6 +46,8 @@ struct RecordInfo {
     std::vector<ParamInfo> params;
     std::vector<std::string> opPoints;  // every entry the record answers, merged ones included
     std::vector<OpPointEntry> ownOpPoints;
+
+    bool operator==(const RecordInfo&) const = default;
 };
 
 RecordInfo DescribeRecord(IKElementRecord* record);

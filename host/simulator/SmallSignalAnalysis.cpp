@@ -146,9 +146,11 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     result.frequency = c.Instance().GetSweep().Frequencies().at(std::size_t(row));
     const double omega = 2 * std::numbers::pi * result.frequency;
     Eigen::MatrixXcd noise;
-    const Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
+    Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
+    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin))
+        NoteTiedNode(m_tiedNodes, c.UnknownName(static_cast<int>(k)));
 
-    // Unknowns that nothing touches (an open sensor reference) are left out.
+    // Unknowns that nothing touches are left out.
     std::vector<Eigen::Index> kept;
     for (Eigen::Index k = 0; k < a.rows(); ++k) {
         const bool terminal = k < c.Terminals();

@@ -17,11 +17,13 @@
 // spectral densities in A^2/Hz, normalised here to 4kT0) placed on their
 // branches, reduced to the ports' short-circuit noise currents (normalised
 // to 4kT0, T0 = 290 K).
+#include <string>
 #include <vector>
 
 #include <Eigen/Dense>
 
 #include "simulator/FlatCircuit.h"
+#include "simulator/FloatingNodes.h"
 #include "simulator/NetworkParameters.h"
 
 namespace zar::host {
@@ -46,6 +48,11 @@ public:
     // the circuit has no S parameters there.
     SmallSignalPoint At(int row);
 
+    // Nodes that nothing joins to a terminal or to ground are tied to ground
+    // by gmin (FloatingNodes.h); TiedNodes names them, each once, in the order found.
+    void SetGmin(double gmin) { m_gmin = gmin; }
+    const std::vector<std::string>& TiedNodes() const { return m_tiedNodes; }
+
 private:
     Eigen::MatrixXcd CircuitMatrix(int row, double omega, Eigen::MatrixXcd* noise);
     [[noreturn]] void Fail(const CircuitLeaf& leaf, const std::string& what);
@@ -55,6 +62,8 @@ private:
     std::vector<int> m_grounded;
     double m_z0;
     bool m_noise;
+    double m_gmin = kDefaultGmin;
+    std::vector<std::string> m_tiedNodes;
     std::vector<Linearisation> m_linearised;  // per leaf
     // Per leaf, per sweep point: the sum of its noise sources' [b][j] densities.
     std::vector<std::vector<std::vector<std::vector<std::complex<double>>>>> m_leafNoise;

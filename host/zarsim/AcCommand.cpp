@@ -25,6 +25,7 @@ struct AcOptions {
     std::optional<std::string> touchstone;
     std::optional<std::string> csv;
     bool shellsOpen = false;
+    host::GminTies ties;
 };
 
 // Options take the next argument as their value; the rest are the element and its settings.
@@ -33,7 +34,7 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--freq" || arg == "--z0" || arg == "--touchstone" || arg == "--csv") {
+        if (arg == "--freq" || arg == "--z0" || arg == "--touchstone" || arg == "--csv" || arg == "--gmin") {
             if (!hasValue) {
                 problem = arg + " needs a value";
                 return false;
@@ -45,6 +46,13 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
                 options.touchstone = value;
             } else if (arg == "--csv") {
                 options.csv = value;
+            } else if (arg == "--gmin") {
+                try {
+                    options.ties.gmin = ParseGmin(value);
+                } catch (const std::invalid_argument& error) {
+                    problem = error.what();
+                    return false;
+                }
             } else {
                 const auto z0 = host::ParseEngineeringNumber(value);
                 if (!z0 || *z0 <= 0) {
@@ -143,8 +151,9 @@ int RunAc(const CommandLine& line) {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
                                       frequencies);
         const std::string shells = options.shellsOpen ? host::JoinShells(host::FindShells(instance)) : "";
-        const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen);
+        const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
         WarnOpenShells(shells);
+        NoteTiedNodes(options.ties.nodes, options.ties.gmin);
         const int ports = points.empty() ? 0 : static_cast<int>(points.front().s.rows());
         CheckResults(points);
         std::printf("%s: %d port(s), z0 = %g ohm\n", options.element.c_str(), ports, options.z0);

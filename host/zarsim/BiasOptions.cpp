@@ -40,6 +40,12 @@ std::string Number(double value) {
 
 }  // namespace
 
+double ParseGmin(const std::string& text) {
+    const double gmin = ParseValue("--gmin", text);
+    if (!(gmin > 0.0)) throw std::invalid_argument("--gmin must be positive");
+    return gmin;
+}
+
 bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem) {
     const std::string& arg = args[i];
     if (arg == "--shells-open") {
@@ -55,8 +61,7 @@ bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOp
     const std::string& value = args[++i];
     try {
         if (arg == "--gmin") {
-            options.solver.gmin = ParseValue(arg, value);
-            if (!(options.solver.gmin > 0.0)) throw std::invalid_argument("--gmin must be positive");
+            options.solver.gmin = ParseGmin(value);
         } else if (arg == "--max-iterations") {
             const double n = ParseValue(arg, value);
             if (n < 1 || n > 1e6 || n != static_cast<int>(n))
@@ -128,6 +133,16 @@ void NoteGminNodes(const host::DcAnalysis& dc, double gmin) {
         list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
     std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S): %s\n", gmin,
                  list.c_str());
+}
+
+void NoteTiedNodes(const std::vector<std::string>& nodes, double gmin) {
+    if (nodes.empty()) return;
+    std::string list;
+    for (const std::string& node : nodes) list += (list.empty() ? "" : ", ") + node;
+    std::fprintf(stderr,
+                 "zarsim: note: nothing joins these nodes to a terminal or to ground for small signals; tied to "
+                 "ground by gmin (%g S): %s\n",
+                 gmin, list.c_str());
 }
 
 std::string DescribeDrive(int terminal, const host::TerminalDrive& drive) {

@@ -30,6 +30,9 @@ struct BiasOptions {
 // args[i] is one. A malformed value sets problem.
 bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem);
 
+// The value of --gmin: a positive number. Throws std::invalid_argument.
+double ParseGmin(const std::string& text);
+
 // The drive of every terminal of an element with that many terminals.
 // Throws std::invalid_argument for a terminal the element does not have or
 // one given twice.
@@ -47,6 +50,10 @@ void WarnOpenShells(const host::FlatCircuit& circuit);
 void WarnOpenShells(const std::string& shells);
 // The note that lists the nodes tied to ground by gmin; nothing when there are none.
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin);
+
+// The note that lists the nodes the small-signal analysis tied to ground by
+// gmin (ac, sp); nothing when there are none.
+void NoteTiedNodes(const std::vector<std::string>& nodes, double gmin);
 
 // "terminal 2: current source 1e-3 A", for headers and file comments.
 std::string DescribeDrive(int terminal, const host::TerminalDrive& drive);

@@ -165,11 +165,13 @@ int RunSp(const CommandLine& line) {
 
         host::SmallSignalAnalysis analysis(circuit, dc.LeafVoltages(solution), options.ports, grounded, options.z0,
                                            options.noise);
+        analysis.SetGmin(options.bias.solver.gmin);
         std::vector<host::SmallSignalPoint> points;
         for (int row = 1; row < static_cast<int>(frequencies.size()); ++row) {
             points.push_back(analysis.At(row));
             PrintPoint(points.back(), options.noise, options.z0);
         }
+        NoteTiedNodes(analysis.TiedNodes(), options.bias.solver.gmin);
         if (!options.touchstone.empty()) {
             std::string comment = "zarsim sp " + options.element + " at " + bias;
             if (!shells.empty()) comment += "; shells left open: " + shells;

@@ -21,7 +21,7 @@ const Command kCommands[] = {
              "                          with settings, the values its model would read",
      RunShow},
     {"ac", "ac NAME [P=V ...] --freq START:STOP:POINTS [--z0 OHM] [--touchstone FILE] [--csv FILE]\n"
-           "    [--shells-open]\n"
+           "    [--shells-open] [--gmin S]\n"
            "                          linear analysis: Y, S and noise correlation per frequency;\n"
            "                          S parameters also as a Touchstone file, everything as CSV",
      RunAc},
@@ -67,7 +67,10 @@ void PrintHelp(std::FILE* out) {
                "(any letter case; mHz is refused). A sweep START:STOP:POINTS rises from START\n"
                "to STOP in POINTS equal steps; one point is START:START:1 or START alone.\n\n"
                "Shells (elements another engine computes, in every packaged device) are\n"
-               "refused by ac, eval, dc and sp unless --shells-open leaves them open circuits.\n\n"
+               "refused by ac, eval, dc and sp unless --shells-open leaves them open circuits.\n"
+               "Nodes that nothing joins to ground (dc) or to a terminal or ground (ac, sp:\n"
+               "only an open shell or cancelling elements reach them) are tied to ground by\n"
+               "gmin (1e-12 S unless --gmin says otherwise) and named in a note.\n\n"
                "Exit codes: 0 done; 1 the element, its model or the analysis failed; 2 the\n"
                "command line cannot be read; 3 done, but values of the results are not\n"
                "finite (flagged on standard error); 4 an output file or standard output\n"

@@ -1,0 +1,578 @@
+// The Orlek_TRQ4A_50 plug-in: its four records in registration order and
+// their removal in reverse; the bond pad's values and admittance; the
+// bond-wire block against the Touchstone block it wraps; what the die and
+// the packaged device write at every sweep point; the packaged device at
+// Ths = 25 with its shells open against ngspice on the subcircuits the
+// stand-in data files were computed from; and the zarsim command lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataFiles/DataFilePath.h"
+#include "Orlek_TRQ4A_50/KBB1_DWuq_sym_lossy_RFLDMOS1_SDD.h"
+#include "Orlek_TRQ4A_50/KOrlek_TRQ4A_50_V0p6_SDD.h"
+#include "Orlek_TRQ4A_50/Kbondpad_tovrik4_SDD.h"
+#include "ele_fact/ElementRegistry.h"
+#include "platform/loader.h"
+#include "platform/text.h"
+#include "platform/com_ptr.h"
+#include "sdk/IKEnumParamData.h"
+#include "sdk/IKParameterData.h"
+#include "simulator/AggregateWalk.h"
+#include "simulator/HostElement.h"
+#include "simulator/LinearAnalysis.h"
+#include "simulator/PlacedInstance.h"
+#include "simulator/PluginSet.h"
+#include "simulator/RecordInfo.h"
+#include "simulator/Sweep.h"
+#include "support/FakeParameters.h"
+#include "support/HostCapture.h"
+#include "support/NgspiceAc.h"
+#include "support/QuietElement.h"
+#include "support/TempFolder.h"
+#include "support/ZarsimRun.h"
+
+namespace zar::host {
+// A record as a failing comparison shows it.
+void PrintTo(const RecordInfo& r, std::ostream* out) {
+    *out << r.name << " path " << r.path << " symbol " << r.symbol << " description \"" << r.description
+         << "\" vendor " << r.vendor << " code \"" << r.shortCode << "\" nodes " << r.numbNodes << " params "
+         << r.numbParams << " model " << r.modelType << " record " << r.recordCode << " device " << r.deviceFlag
+         << " flags " << r.flags << " branches";
+    for (const auto& b : r.branchNames) *out << " \"" << b << '"';
+    *out << " operating points";
+    for (const auto& o : r.opPoints) *out << ' ' << o;
+    for (const auto& o : r.ownOpPoints) {
+        *out << "\n  own " << o.name << (o.reference ? " (reference):" : ":");
+        for (const auto& m : o.merged) *out << ' ' << m;
+    }
+    for (const auto& p : r.params)
+        *out << "\n  " << p.name << " type " << p.type << " unit " << p.unit << " flags " << p.flags << " \""
+             << p.defaultText << "\" \"" << p.description << '"';
+}
+}  // namespace zar::host
+
+namespace {
+
+using zar::host::PlacedInstance;
+using Complex = std::complex<double>;
+
+const std::string kBin = std::string(ZAR_TEST_PLUGIN_DIR) + "/..";
+const std::string kPlugin = kBin + "/Orlek_TRQ4A_50.so";
+
+class Orlek_TRQ4A_50Test : public zar::test::HostCaptureTest {
+protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(kBin + "/Orlek_Ampvault.so");
+        plugins.Load(kPlugin);
+    }
+    void TearDown() override {
+        plugins.UnloadAll();
+        zar::platform::SetSymbolResolver({});
+        HostCaptureTest::TearDown();
+    }
+
+    static PlacedInstance Place(const std::string& name, const std::vector<std::string>& settings,
+                                std::vector<double> frequencies) {
+        return PlacedInstance(name, PlacedInstance::ParseSettings(settings), std::move(frequencies),
+                              zar::test::QuietElementOptions());
+    }
+
+    zar::host::PluginSet plugins;
+};
+
+// The names of the records removed from the simulator, in order.
+std::vector<std::string> g_removed;
+HRESULT (*g_remove)(IKElementRecord*) = nullptr;
+HRESULT RecordingRemove(IKElementRecord* record) {
+    // Only the name: the record has already freed what it built on request.
+    const char16_t* name = nullptr;
+    record->GetName(&name);
+    g_removed.push_back(Utf16ToUtf8(name));
+    return g_remove(record);
+}
+
+std::vector<std::string> PluginRecordNames() {
+    std::vector<std::string> names;
+    for (const char16_t* name : {u"BB1_DWuq_sym_lossy_RFLDMOS1", u"bondpad_tovrik4", u"BW_Die2_Wuq_alu5_om2_WCDMA_data",
+                                 u"Orlek_TRQ4A_50_V0p6"})
+        if (zar::host::ElementRegistry::Instance().Find(name)) names.push_back(Utf16ToUtf8(name));
+    return names;
+}
+
+TEST_F(Orlek_TRQ4A_50Test, RegistersFourElementsAndRemovesThemInReverseOrder) {
+    plugins.UnloadAll();
+    zar::platform::SetSymbolResolver([](void* handle, const char* name) -> void* {
+        if (std::strcmp(name, "ZAR_RemoveEleRecord") != 0) return zar::platform::DefaultSymbolResolver(handle, name);
+        g_remove = reinterpret_cast<HRESULT (*)(IKElementRecord*)>(zar::platform::DefaultSymbolResolver(handle, name));
+        return reinterpret_cast<void*>(&RecordingRemove);
+    });
+    g_removed.clear();
+    plugins.Load(kPlugin);
+    std::vector<std::string> registered;
+    for (IKElementRecord* record : zar::host::ElementRegistry::Instance().Records()) {
+        const std::string name = zar::host::DescribeRecord(record).name;
+        const auto plugin = PluginRecordNames();
+        if (std::find(plugin.begin(), plugin.end(), name) != plugin.end()) registered.push_back(name);
+    }
+    EXPECT_EQ(registered, (std::vector<std::string>{"BB1_DWuq_sym_lossy_RFLDMOS1", "bondpad_tovrik4",
+                                                    "BW_Die2_Wuq_alu5_om2_WCDMA_data", "Orlek_TRQ4A_50_V0p6"}));
+    plugins.UnloadAll();
+    EXPECT_EQ(g_removed, (std::vector<std::string>{"Orlek_TRQ4A_50_V0p6", "BW_Die2_Wuq_alu5_om2_WCDMA_data",
+                                                   "bondpad_tovrik4", "BB1_DWuq_sym_lossy_RFLDMOS1"}));
+    EXPECT_TRUE(PluginRecordNames().empty());
+}
+
+TEST_F(Orlek_TRQ4A_50Test, RecordsAndParameterTables) {
+    using zar::host::ParamInfo;
+    using zar::host::RecordInfo;
+    const ParamInfo id{"ID", 4, 16, 0, "X", "Element ID"};
+    const ParamInfo temperature{"SIMULATION_TEMPERATURE", 0, 6, 1, "_TEMP", "Global Temperature"};
+    const auto real = [](const char* name, const char* defaultText) {
+        return ParamInfo{name, 0, 15, 0, defaultText, "Description"};
+    };
+    // What every record of the plug-in shares, and what sets each apart.
+    const auto record = [](const char* name, int nodes, int modelType, int deviceFlag, const char* description,
+                           std::vector<std::string> branchNames, std::vector<zar::host::OpPointEntry> opPoints,
+                           std::vector<ParamInfo> params) {
+        RecordInfo r;
+        r.name = name;
+        r.path = std::string("user\\lumped\\") + name;
+        r.symbol = "daru@vuvedoz.idu";
+        r.description = description;
+        r.vendor = "ZAR";
+        r.numbNodes = nodes;
+        r.numbParams = static_cast<int>(params.size());
+        r.modelType = modelType;
+        r.recordCode = 1;
+        r.deviceFlag = deviceFlag;
+        r.flags = 0x804;
+        r.branchNames = std::move(branchNames);
+        r.params = std::move(params);
+        for (const auto& entry : opPoints) {
+            r.opPoints.push_back(entry.name);
+            r.opPoints.insert(r.opPoints.end(), entry.merged.begin(), entry.merged.end());
+        }
+        r.ownOpPoints = std::move(opPoints);
+        return r;
+    };
+    const RecordInfo expected[] = {
+        // The references with the names merged through them: the shell has
+        // none of its own, the DC source its voltage and current.
+        record("BB1_DWuq_sym_lossy_RFLDMOS1", 8, 6, 1, "ADS translation", {"", "", "_"},
+               {{"A^VEZUVOR010", true, {}}, {"B^VEZUVOR010", true, {}}, {"DCVS", true, {"V", "I"}}},
+               {id, real("Ths", "5.000000e+001"), real("Scale_factor", "4.000000e+000"),
+                real("radius1", "3.200000e-005"), temperature}),
+        record("bondpad_tovrik4", 2, 3, 0, "ADS_Translation", {}, {},
+               {id, real("w", "1.720000e-004"), real("l", "1.720000e-004"), temperature}),
+        record("BW_Die2_Wuq_alu5_om2_WCDMA_data", 18, 3, 0, "Verilog-A translation", {}, {}, {id, temperature}),
+        record("Orlek_TRQ4A_50_V0p6", 7, 6, 1, "Verilog-A translation", {},
+               {{"BB1^BB1_DWuq_sym_lossy_RFLDMOS1", true,
+                 {"BB1.A^VEZUVOR010", "BB1.B^VEZUVOR010", "BB1.DCVS", "BB1.V", "BB1.I"}}},
+               {id, real("Ths", "2.600000e+001"), temperature}),
+    };
+    for (const RecordInfo& r : expected)
+        EXPECT_EQ(zar::host::DescribeRecord(zar::host::ElementRegistry::Instance().Find(Utf8ToUtf16(r.name))), r);
+}
+
+// The values a component holds at a sweep point, parameters 1, 2, ...
+std::vector<double> ValuesAt(KModelComponent& component, const KIndex& point) {
+    std::vector<double> values;
+    for (int i = 1; i < component.GetNumbParams(); ++i) {
+        KParameterData* p = component.GetParamData(i);
+        int type = 0, integer = 0;
+        double value = 0.0;
+        if (p->GetType(&type) == S_OK && type == IKParamDef::Integer) {
+            p->GetInteger(&point, &integer);
+            value = integer;
+        } else {
+            p->GetReal(&point, &value);
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::string ElementOf(KModelComponent& component) {
+    const char16_t* name = nullptr;
+    component.GetElementName(&name);
+    return Utf16ToUtf8(name);
+}
+
+std::string StringParam(KModelComponent& component, int index) {
+    const char16_t* text = nullptr;
+    if (component.GetParamData(index)->GetString(&text) != S_OK || !text) return {};
+    return Utf16ToUtf8(text);
+}
+
+// The components of a linear aggregate, in order of construction.
+std::vector<KModelComponent*> Components(KAgregateModel& model) {
+    std::vector<KModelComponent*> components;
+    IKModelComponent* c = nullptr;
+    for (HRESULT hr = model.GetNextComponent(&c); hr == S_OK && c; hr = model.GetNextComponent(&c))
+        components.insert(components.begin(), static_cast<KModelComponent*>(c));
+    return components;
+}
+
+TEST_F(Orlek_TRQ4A_50Test, BondPadIsOneMilliohmInSeriesWithItsAreasCapacitance) {
+    zar::test::FakeParameterList params;
+    params.Add(u"ID", IKParamDef::ElementName, {0.0});
+    params.Add(u"w", IKParamDef::Real, {1.72e-4, 0.000177, 1e-3});
+    params.Add(u"l", IKParamDef::Real, {1.72e-4, 0.000177, 2e-4});
+    params.Add(u"SIMULATION_TEMPERATURE", IKParamDef::Real, {300.15});
+    zar::host::Sweep sweep({1e9, 2e9, 3e9});
+    zar::host::HostElement element("X1", zar::test::QuietElementOptions());
+    Kbondpad_tovrik4_SDD pad;
+    ASSERT_EQ(pad.Initialize(&sweep, &params, &element), S_OK);
+    const auto components = Components(pad);
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(ElementOf(*components[0]), "RES");
+    EXPECT_EQ(components[0]->Nodes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ElementOf(*components[1]), "CAP");
+    EXPECT_EQ(components[1]->Nodes(), (std::vector<int>{2, 1}));
+    const double capacitance[] = {1.8886016151169846e-13, 2e-13, 2e-4 * 1e-3 * 6.383861597880559e-6};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(ValuesAt(*components[0], {row, 0}), std::vector<double>{0.001}) << row;
+        EXPECT_EQ(ValuesAt(*components[1], {row, 0}), std::vector<double>{capacitance[row]}) << row;
+    }
+
+    // Terminal 1 on the capacitor, terminal 2 on the resistor: a series R-C.
+    // Its 1 milliohm is what remains of the inner node's 1000 S once that is
+    // reduced away, so the resistance holds five digits, the reactance all.
+    PlacedInstance placed = Place("bondpad_tovrik4", {}, {1e9, 2e9});
+    for (const auto& p : zar::host::RunLinearAnalysis(placed, 50.0)) {
+        SCOPED_TRACE(p.frequency);
+        const double reactance = -1.0 / (2 * std::numbers::pi * p.frequency * 1.8886016151169846e-13);
+        const Complex z = -1.0 / p.y(0, 1);
+        EXPECT_NEAR(z.real(), 0.001, 1e-8);
+        EXPECT_NEAR(z.imag(), reactance, 1e-12 * std::abs(reactance));
+        EXPECT_NEAR(std::abs(p.y(0, 0) + p.y(0, 1)), 0.0, 1e-9 * std::abs(p.y(0, 1)));
+        EXPECT_NEAR(std::abs(p.y(1, 1) - p.y(0, 0)), 0.0, 1e-9 * std::abs(p.y(0, 1)));
+    }
+}
+
+TEST_F(Orlek_TRQ4A_50Test, BondWiresAreTheTouchstoneBlockOfTheirFile) {
+    const std::vector<double> frequencies = {0.0, 0.3e9, 1e9, 5.9e9, 12e9};
+    PlacedInstance wires = Place("BW_Die2_Wuq_alu5_om2_WCDMA_data", {}, frequencies);
+    const std::string file = Utf16ToUtf8(DataFilePath("Orlek_TRQ4A_50.dll", u"BW_Die2_Wuq_alu5_om2_WCDMA.s18p"));
+    EXPECT_EQ(file, kBin + "/BW_Die2_Wuq_alu5_om2_WCDMA.s18p");  // beside the plug-in as it was loaded
+    PlacedInstance block = Place("NPORT_F", {"N=18", "FILE=" + file}, frequencies);
+    const auto got = zar::host::RunLinearAnalysis(wires, 50.0);
+    const auto expected = zar::host::RunLinearAnalysis(block, 50.0);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        ASSERT_EQ(got[k].y.rows(), 18);
+        // The block at top level shows its reference node as a 19th port.
+        EXPECT_EQ(got[k].y, expected[k].y.topLeftCorner(18, 18)) << frequencies[k];
+    }
+}
+
+// The die and the device as models of their own, over a sweep whose points
+// carry different parameter values.
+class DeviceValuesTest : public Orlek_TRQ4A_50Test {
+protected:
+    template <class Model>
+    void Initialize(Model& model, const std::vector<std::pair<std::u16string, std::vector<double>>>& values) {
+        params.Add(u"ID", IKParamDef::ElementName, {0.0});
+        for (const auto& [name, v] : values) params.Add(name, IKParamDef::Real, v);
+        ASSERT_EQ(model.Initialize(&sweep, &params, &element), S_OK) << zar::test::MessageTexts(element).size();
+    }
+    zar::test::FakeParameterList params;
+    zar::host::Sweep sweep{{1e9, 2e9}};
+    zar::host::HostElement element{"X1", zar::test::QuietElementOptions()};
+};
+
+TEST_F(DeviceValuesTest, DieFollowsThsAndScaleFactorAtEveryPoint) {
+    KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
+    Initialize(die, {{u"Ths", {50, -7.5}},
+                     {u"Scale_factor", {4, 1}},
+                     {u"radius1", {3.2e-5, 1.0}},
+                     {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    ASSERT_EQ(die.NumbComponents(), 49u);
+    const double ths[] = {50, -7.5}, gain[] = {3, 0}, kelvin[] = {300.15, 350};
+    int cccs = 0, pads = 0, cards = 0;
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const KIndex point{row, 0};
+        for (std::size_t k = 0; k < die.NumbComponents(); ++k) {
+            KModelComponent& c = die.Component(k);
+            const std::string element = ElementOf(c);
+            const std::vector<double> values = ValuesAt(c, point);
+            if (element == "DCVS") {
+                EXPECT_EQ(values, std::vector<double>{ths[row]});
+                EXPECT_EQ(c.Nodes(), (std::vector<int>{34, 0}));
+            } else if (element == "CCCS") {
+                EXPECT_EQ(values, (std::vector<double>{gain[row], 0, 0, 0, 0, 0}));
+                cccs += row == 0;
+            } else if (element == "bondpad_tovrik4") {
+                EXPECT_EQ(values, (std::vector<double>{0.000177, 0.000177, kelvin[row]}));
+                pads += row == 0;
+            } else if (element == "Orlek_TRQ9A") {
+                EXPECT_EQ(values.at(9), kelvin[row]);
+                EXPECT_EQ(values.at(0), 10);
+                cards += row == 0;
+            }
+        }
+    }
+    EXPECT_EQ(cccs, 8);
+    EXPECT_EQ(pads, 7);
+    EXPECT_EQ(cards, 2);
+    // Sections 15 and 17 read the same file through the same path.
+    KModelComponent& section15 = die.Component(14);
+    KModelComponent& section17 = die.Component(16);
+    EXPECT_EQ(section15.Nodes(), (std::vector<int>{20, 19, 41, 0}));
+    EXPECT_EQ(section17.Nodes(), (std::vector<int>{18, 20, 41, 0}));
+    EXPECT_EQ(StringParam(section15, 2), StringParam(section17, 2));
+    EXPECT_EQ(StringParam(section15, 2),
+              Utf16ToUtf8(DataFilePath("Orlek_TRQ4A_50.dll", u"M4line_W50L80.s3p")));
+    // Every Touchstone block: 3 ports, its own file, the fixed settings.
+    int blocks = 0;
+    for (std::size_t k = 0; k < die.NumbComponents(); ++k) {
+        KModelComponent& c = die.Component(k);
+        if (ElementOf(c) != "NPORT_F") continue;
+        ++blocks;
+        EXPECT_EQ(ValuesAt(c, {1, 0}), (std::vector<double>{3, 0, 0, 1, 1, 0, 1, 300.15, 2})) << k;
+        EXPECT_EQ(c.NumbNodes(), 4) << k;
+    }
+    EXPECT_EQ(blocks, 11);
+}
+
+TEST_F(DeviceValuesTest, DieIgnoresRadius1) {
+    const auto allValues = [&](double radius1) {
+        KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
+        zar::test::FakeParameterList list;
+        list.Add(u"ID", IKParamDef::ElementName, {0.0});
+        list.Add(u"Ths", IKParamDef::Real, {50});
+        list.Add(u"Scale_factor", IKParamDef::Real, {4});
+        list.Add(u"radius1", IKParamDef::Real, {radius1});
+        list.Add(u"SIMULATION_TEMPERATURE", IKParamDef::Real, {300.15});
+        EXPECT_EQ(die.Initialize(&sweep, &list, &element), S_OK);
+        std::vector<std::vector<double>> values;
+        for (std::size_t k = 0; k < die.NumbComponents(); ++k) values.push_back(ValuesAt(die.Component(k), {0, 0}));
+        return values;
+    };
+    EXPECT_EQ(allValues(3.2e-5), allValues(1.0));
+}
+
+// The value of the DC source among the leaves of a placed nonlinear aggregate.
+std::vector<double> DcSourceValues(PlacedInstance& instance) {
+    std::vector<double> values;
+    const auto flat = zar::host::FlattenAggregate(instance.Model(), instance.NodeCount());
+    if (!flat) return values;
+    for (const auto& leaf : flat->leaves) {
+        ComPtr<IKEnumParamData> list;
+        IKParameterData* voltage = nullptr;
+        if (leaf.element != "DCVS" ||
+            leaf.component->QueryInterface(IID_IKEnumParamData, reinterpret_cast<void**>(list.Put())) != S_OK ||
+            list->GetParameter(1, &voltage) != S_OK)
+            continue;
+        const KIndex point{0, 0};
+        double v = 0.0;
+        voltage->GetReal(&point, &v);
+        values.push_back(v);
+    }
+    return values;
+}
+
+TEST_F(DeviceValuesTest, DeviceWritesThsLessTwentyFiveAndFixedValuesIntoTheDie) {
+    KOrlek_TRQ4A_50_V0p6_SDD device;
+    Initialize(device, {{u"Ths", {26, 25}}, {u"SIMULATION_TEMPERATURE", {300.15, 310}}});
+    ASSERT_EQ(device.NumbComponents(), 29u);
+    KModelComponent& die = device.Component(0);
+    EXPECT_EQ(ValuesAt(die, {0, 0}), (std::vector<double>{1, 4, 6e-05, 300.15}));
+    EXPECT_EQ(ValuesAt(die, {1, 0}), (std::vector<double>{0, 4, 6e-05, 310}));
+    EXPECT_EQ(ValuesAt(device.Component(5), {1, 0}), std::vector<double>{310});  // the bond wires
+    EXPECT_EQ(device.Component(5).NumbNodes(), 18);
+    int cccs = 0;
+    for (std::size_t k = 0; k < device.NumbComponents(); ++k)
+        if (ElementOf(device.Component(k)) == "CCCS") {
+            ++cccs;
+            for (int row = 0; row < 2; ++row)
+                EXPECT_EQ(ValuesAt(device.Component(k), {row, 0}), std::vector<double>(6, 0.0)) << k;
+        }
+    EXPECT_EQ(cccs, 7);
+}
+
+TEST_F(Orlek_TRQ4A_50Test, DiesDcSourceIsTheDevicesThsLessTwentyFive) {
+    PlacedInstance byDefault = Place("Orlek_TRQ4A_50_V0p6", {}, {1e9});
+    EXPECT_EQ(DcSourceValues(byDefault), std::vector<double>{1});
+    PlacedInstance at25 = Place("Orlek_TRQ4A_50_V0p6", {"Ths=25"}, {1e9});
+    EXPECT_EQ(DcSourceValues(at25), std::vector<double>{0});
+}
+
+// The ngspice deck of the packaged device (tests/fixtures), with the
+// subcircuits of its thirteen data files and the tie resistance rtie.
+std::string DeviceDeck(double rtie) {
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::ostringstream deck;
+    deck.precision(17);
+    deck << ".param rtie=" << rtie << "\n";
+    for (const char* file : {"L3Sect_C_T2p5", "CapS_W390L200", "CapG_W350L220", "M4line_W30L15", "M4line_W30L300",
+                             "M4line_W30L60", "M4line_W30L30", "M4line_W60L40", "M4line_W10L140", "M4line_W50L80",
+                             "Orlek_TRQ4A_50_Data1", "Orlek_TRQ4A_50_Data2", "BW_Die2_Wuq_alu5_om2_WCDMA"})
+        deck << read(std::string(ZAR_TEST_FIXTURE_DIR) + "/stand_in/" + file + ".cir");
+    deck << read(std::string(ZAR_TEST_FIXTURE_DIR) + "/Orlek_TRQ4A_50_V0p6.cir");
+    return deck.str();
+}
+
+// The device at Ths = 25 with its shells open: at the data files' own
+// frequencies, 0.25 to 6 GHz, its 7-port admittance is that of the
+// subcircuits the files were computed from, whatever gmin ties its floating
+// nodes (and whatever resistance ties them in ngspice).
+TEST_F(Orlek_TRQ4A_50Test, DeviceAtThs25MatchesNgspice) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    std::vector<double> frequencies;
+    for (int k = 1; k <= 24; ++k) frequencies.push_back(0.25e9 * k);
+    const auto zarsim = [&](double gmin) {
+        PlacedInstance device = Place("Orlek_TRQ4A_50_V0p6", {"Ths=25"}, frequencies);
+        zar::host::GminTies ties;
+        ties.gmin = gmin;
+        auto points = zar::host::RunLinearAnalysis(device, 50.0, true, &ties);
+        // The die's nodes 13 and 15 (only cancelling capacitor pairs) and 36
+        // and 40 (only the open cells), in the device's numbering.
+        EXPECT_EQ(ties.nodes.size(), 4u);
+        return points;
+    };
+    const auto reference = [&](double rtie) {
+        const zar::test::NgspiceSweep sweep = zar::test::NgspiceImpedance(DeviceDeck(rtie), 7, 0.25e9, 6e9, 24);
+        std::vector<zar::test::ComplexMatrix> y;
+        for (const auto& z : sweep.impedance) y.push_back(z.inverse());
+        return y;
+    };
+    const auto ours = zarsim(1e-12), oursTied1000 = zarsim(1e-9);
+    const auto theirs = reference(1e12), theirsTied1000 = reference(1e9);
+    ASSERT_EQ(ours.size(), 24u);
+    ASSERT_EQ(theirs.size(), 24u);
+    for (std::size_t k = 0; k < ours.size(); ++k) {
+        SCOPED_TRACE(frequencies[k]);
+        const double scale = ours[k].y.cwiseAbs().maxCoeff();
+        EXPECT_LT((ours[k].y - theirs[k]).cwiseAbs().maxCoeff(), 1e-9 * scale);
+        EXPECT_LT((ours[k].y - theirsTied1000[k]).cwiseAbs().maxCoeff(), 1e-9 * scale);
+        EXPECT_LT((ours[k].y - oursTied1000[k].y).cwiseAbs().maxCoeff(), 1e-9 * scale);
+    }
+}
+
+// The rows of a CSV file that zarsim ac wrote, after its comment lines.
+std::vector<std::vector<double>> CsvRows(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<double>> rows;
+    std::string line;
+    for (bool header = true; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<double> row;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) row.push_back(field.empty() ? 0.0 : std::stod(field));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+using Orlek_TRQ4A_50CommandTest = zar::test::HostCaptureTest;
+
+TEST_F(Orlek_TRQ4A_50CommandTest, BondPadShowsOneMilliohmAndItsCapacitance) {
+    const auto tree = zar::test::RunZarsim("tree bondpad_tovrik4 --values", kBin);
+    EXPECT_EQ(tree.status, 0) << tree.errors;
+    EXPECT_NE(tree.output.find("C                        1.88860161511698e-13"), std::string::npos) << tree.output;
+    EXPECT_NE(tree.output.find("R                        0.001"), std::string::npos) << tree.output;
+
+    const auto ac = zar::test::RunZarsim("ac bondpad_tovrik4 --freq 1G:2G:3", kBin);
+    ASSERT_EQ(ac.status, 0) << ac.errors;
+    // Y12 at 1 GHz, printed to ten digits: 0.001 ohm in series with 0.18886 pF.
+    const std::string y11 = "Y (S)\n";
+    std::istringstream values(ac.output.substr(ac.output.find(y11) + y11.size()));
+    std::string first, second;
+    values >> first >> second;
+    const double re = std::stod(second), im = std::stod(second.substr(second.find('e') + 4));
+    const Complex z = -1.0 / Complex(re, im);
+    EXPECT_NEAR(z.real(), 0.001, 1e-7);
+    EXPECT_NEAR(-1.0 / (2 * std::numbers::pi * 1e9 * z.imag()), 1.8886e-13, 0.00001e-13);
+}
+
+TEST_F(Orlek_TRQ4A_50CommandTest, DeviceAtThs25WithShellsOpenMatchesNgspice) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const zar::test::TempFolder folder("zar_trq4a");
+    const std::string csv = folder.Path("device.csv");
+    const auto run =
+        zar::test::RunZarsim("ac Orlek_TRQ4A_50_V0p6 Ths=25 --shells-open --freq 0.25G:6G:24 --csv " + csv, kBin);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("shells left open"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tied to ground by gmin (1e-12 S): node"), std::string::npos) << run.errors;
+    const auto rows = CsvRows(csv);
+    ASSERT_EQ(rows.size(), 24u);
+    const auto reference = zar::test::NgspiceImpedance(DeviceDeck(1e12), 7, 0.25e9, 6e9, 24);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(rows[k][0]);
+        EXPECT_NEAR(rows[k][0], 0.25e9 * double(k + 1), 1e-3);
+        zar::test::ComplexMatrix y(7, 7);
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j) y(i, j) = {rows[k][1 + 2 * (7 * i + j)], rows[k][2 + 2 * (7 * i + j)]};
+        const zar::test::ComplexMatrix expected = reference.impedance[k].inverse();
+        EXPECT_LT((y - expected).cwiseAbs().maxCoeff(), 1e-9 * y.cwiseAbs().maxCoeff());
+    }
+}
+
+TEST_F(Orlek_TRQ4A_50CommandTest, DeviceRunsAtItsBiasPointAtTheDefaultThs) {
+    // The die's DC source holds 1 V: ac solves no operating point, sp does.
+    const auto sp = zar::test::RunZarsim(
+        "sp Orlek_TRQ4A_50_V0p6 --shells-open --bias 4=28,5=2.5 --ports 4,5 --freq 1G:2G:2", kBin);
+    EXPECT_EQ(sp.status, 0) << sp.errors;
+    EXPECT_NE(sp.output.find("operating point: Newton"), std::string::npos) << sp.output;
+    EXPECT_NE(sp.output.find("S21 ="), std::string::npos) << sp.output;
+    EXPECT_NE(sp.errors.find("nothing holds these nodes at DC"), std::string::npos) << sp.errors;
+    EXPECT_NE(sp.errors.find("for small signals; tied to ground by gmin (1e-12 S): node"), std::string::npos)
+        << sp.errors;
+}
+
+// The plug-ins in a folder of their own, with the data files but one.
+class MissingDataFileTest : public zar::test::HostCaptureTest {
+protected:
+    void Copy(const std::string& missing) {
+        for (const auto& entry : std::filesystem::directory_iterator(kBin)) {
+            const std::string name = entry.path().filename().string();
+            const bool data = entry.path().extension() == ".s2p" || entry.path().extension() == ".s3p" ||
+                              entry.path().extension() == ".s18p";
+            if (name == missing || !(data || name == "Orlek_TRQ4A_50.so" || name == "Orlek_Ampvault.so")) continue;
+            std::filesystem::copy_file(entry.path(), folder.Path(name));
+        }
+    }
+    zar::test::TempFolder folder{"zar_trq4a_data"};
+};
+
+TEST_F(MissingDataFileTest, BondWiresNameTheirMissingFile) {
+    Copy("BW_Die2_Wuq_alu5_om2_WCDMA.s18p");
+    const auto run = zar::test::RunZarsim("ac BW_Die2_Wuq_alu5_om2_WCDMA_data --freq 1G", folder.Path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find(folder.Path("BW_Die2_Wuq_alu5_om2_WCDMA.s18p") + "' cannot be opened"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("KEEP_ERROR"), std::string::npos) << run.errors;
+}
+
+TEST_F(MissingDataFileTest, DeviceNamesAMissingLineSection) {
+    Copy("M4line_W50L80.s3p");
+    const auto run = zar::test::RunZarsim("ac Orlek_TRQ4A_50_V0p6 Ths=25 --shells-open --freq 1G", folder.Path());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find(folder.Path("M4line_W50L80.s3p") + "' cannot be opened"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("KEEP_ERROR"), std::string::npos) << run.errors;
+}
+
+}  // namespace
