@@ -50,6 +50,7 @@ HRESULT KAgregateNoiseMod::GetNCorMatrix(const KIndex* point, KComplex*** rows, 
     return RunGuarded(" while computing the noise matrix", [&] {
         const std::optional<std::size_t> index = point ? PointIndex(*point) : std::nullopt;
         if (!index) throw std::runtime_error(kOutOfRange);
+        if (ReplayPointFailure(*point)) return E_FAIL;
         return HandOut(*m_pointNoise[*index], rows, size);
     });
 }

@@ -1,5 +1,6 @@
 #include "Simulate/KCacheElectModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Simulate/KCacheKey.h"
@@ -39,6 +40,7 @@ void KCacheElectModel::InitSweep(int) {
         isDirty = true;
     }
     if (!isDirty && shouldCache) return;
+    m_failures.assign(n, std::nullopt);
     const std::string keyText = GetCacheVersion() > 0 ? GetCacheKeyName() : std::string();
     if (m_bDiskCacheYParams) {
         KCacheKey key(keyText.c_str());
@@ -51,12 +53,81 @@ void KCacheElectModel::InitSweep(int) {
         for (int col = 0; col < GetNumbSecondSweep(); ++col) {
             const std::size_t index = static_cast<std::size_t>(row) + static_cast<std::size_t>(nFreq) * col;
             if (!KCHECK_TEXT(index < n, "index<N", "CF", kUnit)) continue;
-            ComputeYMatrix(KIndex{row, col}, *m_matrices[index]);
+            ComputePoint(KIndex{row, col}, index);
         }
-    if (m_bDiskCacheYParams) {
+    // A set with a failed point is no cache entry.
+    const bool complete = std::none_of(m_failures.begin(), m_failures.end(), [](const auto& f) { return f.has_value(); });
+    if (m_bDiskCacheYParams && complete) {
         KCacheKey key(keyText.c_str());
         if (AddParamsToKey(&key, true) && key.CreateEntry() == 1) WriteCache(key);
     }
+}
+
+void KCacheElectModel::ComputePoint(const KIndex& point, std::size_t index) {
+    if (GetFrequency(point) != 0.0) {
+        ComputeYMatrix(point, *m_matrices[index]);
+        return;
+    }
+    std::vector<HeldMessage> held;
+    m_held = &held;
+    bool failed = false;
+    try {
+        ComputeYMatrix(point, *m_matrices[index]);
+    } catch (const std::exception&) {
+        // Its text as a failed request reports it, kept with the rest.
+        ReportCaughtException(" while computing the model matrix");
+        failed = true;
+    } catch (...) {
+        // Fatal errors stay failures of the set-up.
+        m_held = nullptr;
+        PassOn(held);
+        throw;
+    }
+    m_held = nullptr;
+    if (failed)
+        m_failures[index] = std::move(held);
+    else
+        PassOn(held);
+}
+
+void KCacheElectModel::PassOn(const std::vector<HeldMessage>& held) {
+    for (const HeldMessage& m : held) {
+        if (m.error)
+            KElectModel::ReportError(m.text.c_str());
+        else
+            KElectModel::ReportWarning(m.text.c_str());
+    }
+}
+
+bool KCacheElectModel::ReplayPointFailure(const KIndex& point) {
+    const long long index = static_cast<long long>(GetNumbFreqs()) * point.col + point.row;
+    if (index < 0 || index >= static_cast<long long>(m_failures.size())) return false;
+    const auto& failure = m_failures[static_cast<std::size_t>(index)];
+    if (!failure) return false;
+    // Through the host element, so that an aggregate holding this model
+    // reports them as its own (and holds them while it computes 0 Hz).
+    if (IKElectModInterface* element = GetHostElement())
+        for (const HeldMessage& m : *failure) {
+            if (m.error)
+                element->Error(m.text.c_str(), false);
+            else
+                element->Warning(m.text.c_str());
+        }
+    return true;
+}
+
+void KCacheElectModel::ReportWarning(const char16_t* text) {
+    if (m_held)
+        m_held->push_back({false, text ? text : u""});
+    else
+        KElectModel::ReportWarning(text);
+}
+
+void KCacheElectModel::ReportError(const char16_t* text) {
+    if (m_held)
+        m_held->push_back({true, text ? text : u""});
+    else
+        KElectModel::ReportError(text);
 }
 
 template <class Transfer>
@@ -107,6 +178,7 @@ HRESULT KCacheElectModel::GetYMatrix(const KIndex* point, KComplex*** rows, int*
         if (index < 0 || index >= static_cast<long long>(m_matrices.size()) || point->row < 0 ||
             point->row >= GetNumbFreqs())
             throw std::runtime_error("PROGRAM ERROR - Sweep point out of range in the models GetYMatrix function");
+        if (ReplayPointFailure(*point)) return E_FAIL;
         return HandOut(*m_matrices[static_cast<std::size_t>(index)], rows, size);
     });
 }

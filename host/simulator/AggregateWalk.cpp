@@ -111,7 +111,79 @@ void MapNestedOnce(IKNLAgregateModel* aggregate, int terminals) {
     for (Nested& n : unmapped) n.component->MapNodes(n.nodes.data(), &nextNode, &nextBranch);
 }
 
+// Whether every component of a linear aggregate, nested linear aggregates
+// entered, has a model with a circuit stamp.
+bool AllStamped(IKAgregateModel* aggregate) {
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) {
+        IKElectModel* model = nullptr;
+        if (FAILED(c->GetModel(&model)) || !model) return false;
+        if (ComPtr<IKAgregateModel> nested = Query<IKAgregateModel>(model, IID_IKAgregateModel)) {
+            if (!AllStamped(nested.Get())) return false;
+        } else if (!Query<IKCircuitStamp>(model, IID_IKCircuitStamp)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Appends the components of the linear aggregate that leaf stands for, in
+// flat's numbering, entering nested linear aggregates.
+void AppendStamped(IKAgregateModel* aggregate, const FlatLeaf& leaf, FlatAggregate& flat, std::vector<FlatLeaf>& out) {
+    std::vector<IKModelComponent*> components;
+    const int terminals = static_cast<int>(leaf.nodes.size());
+    int highest = terminals;
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) {
+        components.push_back(c);
+        for (int n : Nodes(c)) highest = std::max(highest, n);
+    }
+    // Internal nodes 1..internal, then the terminals.
+    const int internal = highest - terminals;
+    std::vector<int> map(static_cast<std::size_t>(highest) + 1, 0);
+    for (int n = 1; n <= internal; ++n) map[std::size_t(n)] = ++flat.highestNode;
+    for (int t = 1; t <= terminals; ++t) {
+        const int node = leaf.nodes[std::size_t(t - 1)];
+        map[std::size_t(internal + t)] = node >= 0 ? node : ++flat.highestNode;
+    }
+    for (std::size_t k = 0; k < components.size(); ++k) {
+        IKModelComponent* component = components[k];
+        FlatLeaf part;
+        part.component = component;
+        part.element = ElementName(component);
+        part.path = leaf.path + "/" + part.element + "(" + std::to_string(k + 1) + ")";
+        part.depth = leaf.depth + 1;
+        component->GetModel(&part.model);
+        part.record = Query<IKElementRecord>(component, IID_IKElementRecord).Get();
+        component->GetModelType(&part.modelType);
+        for (int n : Nodes(component)) part.nodes.push_back(n >= 0 ? map[std::size_t(n)] : n);
+        part.multiplier = leaf.multiplier;
+        if (ComPtr<IKModelComponentEx2> ex2 = Query<IKModelComponentEx2>(component, IID_IKModelComponentEx2)) {
+            double own = 1.0;
+            ex2->GetMultiplier(&own);
+            part.multiplier *= own;
+        }
+        if (ComPtr<IKAgregateModel> nested = Query<IKAgregateModel>(part.model, IID_IKAgregateModel))
+            AppendStamped(nested.Get(), part, flat, out);
+        else
+            out.push_back(std::move(part));
+    }
+}
+
 }  // namespace
+
+void InlineStampedAggregates(FlatAggregate& flat) {
+    if (!flat.nonlinear) return;
+    std::vector<FlatLeaf> leaves;
+    for (FlatLeaf& leaf : flat.leaves) {
+        ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(leaf.model, IID_IKAgregateModel);
+        if (linear && !leaf.shell && AllStamped(linear.Get()))
+            AppendStamped(linear.Get(), leaf, flat, leaves);
+        else
+            leaves.push_back(std::move(leaf));
+    }
+    flat.leaves = std::move(leaves);
+}
 
 bool IsShellModel(IKElectModel* model) {
     ComPtr<IKQuerryShell> shell = Query<IKQuerryShell>(model, IID_IKQuerryShell);

@@ -55,6 +55,18 @@ bool IsShellModel(IKElectModel* model);
 // Nothing when model is no aggregate. terminals: the element's node count.
 std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
 
+// Where the simulator assembles a nonlinear aggregate itself, a leaf that is
+// a linear aggregate made only of elements with circuit stamps (nested
+// linear aggregates of such elements included) is replaced by those
+// elements, so that ideal shorts in it are held by branch currents as
+// elsewhere, also at 0 Hz where such an aggregate has no admittance. Its
+// components carry its own numbering, the terminals being its last nodes:
+// those map to the nodes of the leaf (an unconnected one to a node of its
+// own), the internal nodes to new nodes after flat.highestNode. The leaves
+// keep their paths below the aggregate's and the product of the multipliers.
+// Other leaves, and the walk of a linear aggregate, stay as they are.
+void InlineStampedAggregates(FlatAggregate& flat);
+
 // As in an operating-point report: the aggregate's record becomes the
 // target that its components pass on to their models, so that a nonlinear
 // leaf names its branches by the aggregate's branch names (through its

@@ -65,6 +65,7 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
     m_messagesSeen = instance.Element().Messages().size();
     std::vector<FlatLeaf> leaves;
     if (auto flat = FlattenAggregate(instance.Model(), m_terminals); flat && flat->nonlinear) {
+        InlineStampedAggregates(*flat);
         leaves = std::move(flat->leaves);
         m_nodes = std::max(flat->highestNode, m_terminals);
     } else {

@@ -6,7 +6,8 @@
 // the internal branches of the built-in elements (their circuit stamps).
 //
 // - Built-in elements enter through their stamps, so ideal shorts, sensors
-//   and sources are held exactly.
+//   and sources are held exactly; so do those of a linear aggregate made
+//   only of them (InlineStampedAggregates).
 // - Other linear components enter through their admittance matrices.
 // - Nonlinear leaves enter through their branch currents and charges on node
 //   pairs. Aggregate branch k lies on the node pair of the first nonlinear

@@ -5,7 +5,8 @@
 // of the elements that need them, reduced to the terminals.
 //
 // - Elements with a circuit stamp (the built-in elements) enter through it,
-//   so ideal shorts, sensors and sources are held exactly.
+//   so ideal shorts, sensors and sources are held exactly; so do those of a
+//   linear aggregate made only of them (InlineStampedAggregates).
 // - Other linear components enter through their admittance matrices.
 // - Nonlinear components are linearised at zero bias: every branch voltage
 //   0. Aggregate branch k lies on the node pair of the first nonlinear

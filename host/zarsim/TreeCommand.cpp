@@ -86,9 +86,9 @@ void PrintValues(const host::FlatLeaf& leaf) {
     }
 }
 
-// The simulator takes a linear aggregate inside a nonlinear one as one leaf
-// (its admittance); its own components follow it, indented, in its own
-// numbering (terminals last).
+// The walk gives a linear aggregate inside a nonlinear one as one leaf; its
+// own components follow it, indented, in its own numbering (terminals last).
+// (The analyses assemble them by their stamps where all have one.)
 void PrintLinearAggregate(const host::FlatLeaf& leaf, bool values) {
     if (!leaf.model || leaf.modelType == 6) return;
     const auto inner = host::FlattenAggregate(leaf.model, static_cast<int>(leaf.nodes.size()));

@@ -366,17 +366,63 @@ TEST_F(AgregateModelTest, ElementsWithoutAdmittanceAndFloatingNodesAreErrors) {
     EXPECT_EQ(Init(sensed, sweep), E_FAIL);
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors()[0].rfind("CCCS has no admittance matrix", 0), 0u) << Errors()[0];
+}
 
-    // At 0 Hz the internal node between two capacitors has no admittance at all.
-    element.ClearMessages();
+// At 0 Hz a sub-circuit may have no admittance (an ideal short, a node
+// between capacitors): the set-up succeeds, the other points stand, and the
+// failure, messages and all, comes with every request for that point.
+TEST_F(AgregateModelTest, APointAt0HzWithoutAdmittanceFailsOnlyItsRequests) {
+    const std::string noReduction =
+        "The admittance matrix of the aggregate model could not be reduced to its terminals "
+        "(an internal node has no admittance path)";
     Sweep withDc({0.0, 1e9});
     KTestAggregate floating(2, 3);
     floating.Add(u"CAP", {2, 1}, 1e-12);
     floating.Add(u"CAP", {1, 3}, 1e-12);
-    EXPECT_EQ(Init(floating, withDc), E_FAIL);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "The admittance matrix of the aggregate model could not be reduced to its terminals "
-                            "(an internal node has no admittance path)"}));
+    KTestAggregate shorted(2, 2);
+    shorted.Add(u"IND", {1, 2}, 1e-9);
+    const struct {
+        KTestAggregate& model;
+        Complex at1GHz;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {floating, 1.0 / (2.0 / Complex(0.0, 2 * std::numbers::pi * 1e9 * 1e-12)), {noReduction}},
+        {shorted, 1.0 / Complex(0.0, 2 * std::numbers::pi * 1e9 * 1e-9), {"", "KEEP_ERROR"}},
+    };
+    for (const auto& c : cases) {
+        element.ClearMessages();
+        ASSERT_EQ(Init(c.model, withDc), S_OK);
+        EXPECT_TRUE(element.Messages().empty());
+        EXPECT_LT(std::abs(Y(c.model, 1)[0] - c.at1GHz), 1e-12 * std::abs(c.at1GHz));
+        const KIndex dc{0, 0};
+        KComplex** rows = nullptr;
+        int size = 0;
+        for (int request = 0; request < 2; ++request) {
+            element.ClearMessages();
+            EXPECT_EQ(c.model.GetYMatrix(&dc, &rows, &size), E_FAIL);
+            std::vector<std::string> errors = Errors();
+            ASSERT_EQ(errors.size(), c.errors.size());
+            // The element's own words come first, then the aggregate's.
+            if (c.errors.front().empty()) {
+                EXPECT_EQ(errors[0].rfind("IND has no admittance matrix", 0), 0u) << errors[0];
+                errors[0].clear();
+            }
+            EXPECT_EQ(errors, c.errors);
+        }
+        // Its thermal noise comes from that admittance: it fails alike.
+        element.ClearMessages();
+        EXPECT_EQ(c.model.GetNCorMatrix(&dc, &rows, &size), E_FAIL);
+        EXPECT_FALSE(Errors().empty());
+    }
+
+    // A point at 0 Hz that succeeds passes its messages on at once.
+    element.ClearMessages();
+    KTestAggregate talking(2, 2);
+    talking.Add(u"TALKATIVE", {1, 2});
+    Sweep dcOnly({0.0});
+    ASSERT_EQ(Init(talking, dcOnly), S_OK);
+    ASSERT_EQ(element.Messages().size(), 1u);
+    EXPECT_EQ(element.Messages()[0].text, "component warning");
 }
 
 TEST_F(AgregateModelTest, AnswersTheAggregateInterface) {
@@ -417,6 +463,34 @@ TEST_F(AgregateModelTest, NoiseAggregatesAddTheirComponentsNoise) {
     ASSERT_EQ(model.GetNCorMatrix(&point, &rows, &size), S_OK);
     ASSERT_EQ(size, 1);
     EXPECT_DOUBLE_EQ(rows[1][1].re, 0.002);
+}
+
+// An ideal short at 0 Hz leaves that point without admittance and noise.
+class KShortedNoiseAggregate : public KAgregateNoiseMod {
+public:
+    KShortedNoiseAggregate()
+        : KAgregateNoiseMod(1, 1), coil(u"IND", &m_firstComponent, 1, 0), load(u"RES", &m_firstComponent, 1, 0) {}
+    void SetComponentParams(const KIndex& point) override {
+        coil.SetRealParam(kValue, point, 1e-9);
+        load.SetRealParam(kValue, point, 1000.0);
+    }
+    KModelComponent coil, load;
+};
+
+TEST_F(AgregateModelTest, ANoiseAggregateWithoutAdmittanceAt0HzFailsThatPointsNoise) {
+    KShortedNoiseAggregate model;
+    Sweep withDc({0.0, 1e9});
+    ASSERT_EQ(Init(model, withDc), S_OK);
+    EXPECT_TRUE(Errors().empty());
+    KComplex** rows = nullptr;
+    int size = 0;
+    const KIndex dc{0, 0}, rf{1, 0};
+    EXPECT_EQ(model.GetNCorMatrix(&dc, &rows, &size), E_FAIL);
+    ASSERT_EQ(Errors().size(), 2u);
+    EXPECT_EQ(Errors()[0].rfind("IND has no admittance matrix", 0), 0u) << Errors()[0];
+    EXPECT_EQ(Errors()[1], "KEEP_ERROR");
+    ASSERT_EQ(model.GetNCorMatrix(&rf, &rows, &size), S_OK);
+    EXPECT_NEAR(rows[1][1].re, 0.001, 1e-15);
 }
 
 TEST_F(AgregateModelTest, NoiseMatricesAreKeptPerPoint) {

@@ -5,12 +5,14 @@
 // sweeps and charges, the diode's shot noise against 2qI, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "simulator/LinearAnalysis.h"
 #include "simulator/NonlinearEvaluator.h"
 #include "simulator/OperatingPoint.h"
 #include "simulator/OperatingPointReport.h"
@@ -46,6 +48,11 @@ const std::vector<DiodeCircuit> kCircuits = {
      "R1 1 11 400\nD1 11 0 DX\nR2 11 12 800\nD2 12 3 DX\nR3 12 0 1200\nD3 3 2 DY\nR4 3 0 300\n"
      ".model DX D(IS=2e-14 RS=4 CJO=1e-12)\n.model DY D(IS=1e-14 RS=8)",
      3.0, 0.0},
+    // Behind a linear aggregate whose DC path holds ideal shorts.
+    {"TEST_DIODE_LADDER",
+     "L0 1 11 1e-9\nL1 11 12 2e-9\nR1 11 12 20\nL2 12 13 3e-9\nR2 13 3 5\nC1 12 0 1e-12\nD1 3 2 DX\nR3 3 0 1000\n"
+     "C4 3 14 1e-12\nR4 14 4 50\nR5 4 0 1000\n.model DX D(IS=1e-14 RS=10 CJO=1e-12 TT=1e-9)",
+     1.0, 0.0},
 };
 
 using Biased = zar::test::BiasedCircuit;
@@ -89,6 +96,33 @@ TEST_F(OperatingPointTest, OperatingPointAndSweepMatchNgspice) {
     }
 }
 
+// ngspice's Y of the circuit at the bias (v1, v2): one 2 x 2 matrix per frequency.
+std::vector<Eigen::Matrix2cd> NgspiceAdmittance(const DiodeCircuit& c, double v1, double v2,
+                                                const std::vector<double>& frequencies) {
+    std::vector<Eigen::Matrix2cd> y(frequencies.size());
+    for (int driven = 1; driven <= 2; ++driven) {
+        const std::string sources = "V1 1 0 DC " + std::to_string(v1) + (driven == 1 ? " AC 1" : "") +
+                                    "\nV2 2 0 DC " + std::to_string(v2) + (driven == 2 ? " AC 1" : "") + "\n";
+        std::string control = "set appendwrite";
+        for (double f : frequencies)
+            control += "\nac lin 1 " + std::to_string(f) + " " + std::to_string(f) + "\nwrdata DATA i(V1) i(V2)";
+        const auto rows = zar::test::NgspiceRows(sources + c.netlist, control);
+        EXPECT_EQ(rows.size(), frequencies.size());
+        for (std::size_t k = 0; k < std::min(rows.size(), y.size()); ++k)
+            for (int p = 0; p < 2; ++p)
+                y[k](p, driven - 1) = Complex(-rows[k][std::size_t(1 + 2 * p)], -rows[k][std::size_t(2 + 2 * p)]);
+    }
+    return y;
+}
+
+void ExpectAdmittance(const zar::host::ComplexMatrix& y, const Eigen::Matrix2cd& expected, double frequency) {
+    ASSERT_EQ(y.rows(), 2);
+    for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q)
+            EXPECT_LT(std::abs(y(p, q) - expected(p, q)), 1e-6 * std::abs(expected(p, q)) + 1e-15)
+                << "Y" << p + 1 << q + 1 << " at " << frequency << " Hz";
+}
+
 TEST_F(OperatingPointTest, SmallSignalAdmittanceMatchesNgspiceAC) {
     if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
     const std::vector<double> frequencies{1e6, 2e9};
@@ -97,23 +131,23 @@ TEST_F(OperatingPointTest, SmallSignalAdmittanceMatchesNgspiceAC) {
         Biased b(c.element, {}, {{DriveKind::Voltage, c.v1}, {DriveKind::Voltage, c.v2}}, {0.0, 1e6, 2e9}, Tight());
         const DcSolution solution = b.dc.Solve();
         zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(solution), {1, 2}, {}, 50.0, false);
-        for (int driven = 1; driven <= 2; ++driven) {
-            const std::string sources = "V1 1 0 DC " + std::to_string(c.v1) + (driven == 1 ? " AC 1" : "") +
-                                        "\nV2 2 0 DC " + std::to_string(c.v2) + (driven == 2 ? " AC 1" : "") + "\n";
-            const auto rows = zar::test::NgspiceRows(
-                sources + c.netlist, "set appendwrite\nac lin 1 1e6 1e6\nwrdata DATA i(V1) i(V2)\nac lin 1 2e9 2e9\nwrdata DATA i(V1) i(V2)");
-            ASSERT_EQ(rows.size(), 2u);
-            for (int k = 0; k < 2; ++k) {
-                const auto point = analysis.At(k + 1);
-                ASSERT_EQ(point.y.rows(), 2);
-                const auto& r = rows[std::size_t(k)];
-                for (int p = 0; p < 2; ++p) {
-                    const Complex expected(-r[std::size_t(1 + 2 * p)], -r[std::size_t(2 + 2 * p)]);
-                    EXPECT_LT(std::abs(point.y(p, driven - 1) - expected), 1e-6 * std::abs(expected) + 1e-15)
-                        << "Y" << p + 1 << driven << " at " << frequencies[std::size_t(k)] << " Hz";
-                }
-            }
-        }
+        const auto expected = NgspiceAdmittance(c, c.v1, c.v2, frequencies);
+        for (std::size_t k = 0; k < frequencies.size(); ++k)
+            ExpectAdmittance(analysis.At(int(k) + 1).y, expected[k], frequencies[k]);
+    }
+}
+
+// Unbiased, the nonlinear components sit at zero bias, where ac takes them
+// without solving an operating point.
+TEST_F(OperatingPointTest, ZeroBiasAcMatchesNgspiceAC) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const std::vector<double> frequencies{1e6, 2e9};
+    for (const DiodeCircuit& c : kCircuits) {
+        SCOPED_TRACE(c.element);
+        zar::host::PlacedInstance instance(c.element, {}, frequencies, zar::test::QuietElementOptions());
+        const auto points = zar::host::RunLinearAnalysis(instance, 50.0);
+        const auto expected = NgspiceAdmittance(c, 0.0, 0.0, frequencies);
+        for (std::size_t k = 0; k < frequencies.size(); ++k) ExpectAdmittance(points[k].y, expected[k], frequencies[k]);
     }
 }
 

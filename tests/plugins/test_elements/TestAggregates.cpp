@@ -101,6 +101,48 @@ void KTestAggNested::SetComponentParams(const KIndex& point) {
     m_shunt.SetRealParam(kFirst, point, 2 * GetRealParam(1, point));
 }
 
+constinit KParamDef KTestAggCoil::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"L", IKParamDef::Real, kInductance, 0, u"3e-9", u"Inductance"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"5", u"Resistance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggCoil::KTestAggCoil()
+    : KAgregateModel(2, 3, true), m_coil(u"IND", &m_firstComponent, 2, 1), m_res(u"RES", &m_firstComponent, 1, 3) {}
+
+void KTestAggCoil::SetComponentParams(const KIndex& point) {
+    m_coil.SetRealParam(kFirst, point, GetRealParam(1, point));
+    m_res.SetRealParam(kFirst, point, GetRealParam(2, point));
+}
+
+constinit KParamDef KTestAggLadder::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"L", IKParamDef::Real, kInductance, 0, u"1e-9", u"Inductance"),
+    KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"20", u"Resistance"),
+    KParamDef(u"C", IKParamDef::Real, kCapacitance, 0, u"1e-12", u"Capacitance"),
+    KParamDef::Terminator(),
+};
+
+KTestAggLadder::KTestAggLadder()
+    : KAgregateModel(2, 4, true),
+      m_lead(u"SRL", &m_firstComponent, 3, 1),
+      m_coil(u"IND", &m_firstComponent, 1, 2),
+      m_res(u"RES", &m_firstComponent, 1, 2),
+      m_tail(u"TEST_AGG_COIL", &m_firstComponent, 2, 4),
+      m_cap(u"CAP", &m_firstComponent, 2, 0) {}
+
+void KTestAggLadder::SetComponentParams(const KIndex& point) {
+    const double l = GetRealParam(1, point), r = GetRealParam(2, point);
+    m_lead.SetRealParam(kFirst, point, 0.0);
+    m_lead.SetRealParam(kSecond, point, l);
+    m_coil.SetRealParam(kFirst, point, 2 * l);
+    m_res.SetRealParam(kFirst, point, r);
+    m_tail.SetRealParam(1, point, 3 * l);
+    m_tail.SetRealParam(2, point, r / 4);
+    m_cap.SetRealParam(kFirst, point, GetRealParam(3, point));
+}
+
 constinit KParamDef KTestAggMissing::s_ParamDefs[] = {
     KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
     KParamDef::Terminator(),

@@ -80,7 +80,39 @@ private:
     KModelComponent m_missing;
 };
 
-// Terminals 1 and 2, internal node 3: two voltage samplers make V(1, 3) and
+// IND L from terminal 1 (node 2) to node 1, RES R from node 1 to terminal 2
+// (node 3): built-in elements only, with an internal node.
+class KTestAggCoil : public KAgregateModel {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestAggCoil();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_coil;
+    KModelComponent m_res;
+};
+
+// A ladder of built-in elements whose DC path holds ideal shorts, as in a
+// bond-wire model: internal nodes 1 and 2, terminals 3 and 4:
+//   3 -SRL(0 ohm, L)- 1 -IND(2 L) parallel RES(R)- 2 -TEST_AGG_COIL(3 L, R / 4)- 4
+//   CAP(C) from 2 to ground.
+// At 0 Hz it has no admittance; its DC resistance is R / 4.
+class KTestAggLadder : public KAgregateModel {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestAggLadder();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_lead;
+    KModelComponent m_coil;
+    KModelComponent m_res;
+    KModelComponent m_tail;
+    KModelComponent m_cap;
+};
+
+// Terminals 1 and 2, internal node 3: IND from 1 to 3, RES from 3 to 2. make V(1, 3) and
 // V(3, 2) the branches 1 and 2, TEST_NLPOLY's two currents flow through them,
 // and R joins node 3 to ground. At zero bias: G across (1, 3), G and C
 // across (3, 2).

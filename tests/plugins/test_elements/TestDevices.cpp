@@ -235,3 +235,32 @@ void KTestHotResistor::SetComponentParams(const KIndex& point) {
     m_core.SetRealParam(2, point, GetRealParam(2, point));
     m_thermal.SetRealParam(1, point, GetRealParam(3, point));
 }
+
+constinit KParamDef KTestDiodeLadder::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"RL", IKParamDef::Real, kResistance, 0, u"1000", u"Load resistance"),
+    KParamDef::Terminator(),
+};
+
+KTestDiodeLadder::KTestDiodeLadder()
+    : KNLAgregateModelEx1(2, 4, 0),
+      m_ladder(u"TEST_AGG_LADDER", &m_firstComponent, 1, 3),
+      m_diode(u"D^TEST_DIODE", &m_firstComponent, 3, 2),
+      m_load(u"RES", &m_firstComponent, 3, 0),
+      m_rc(u"TEST_AGG_RC", &m_firstComponent, 3, 4),
+      m_drain(u"RES", &m_firstComponent, 4, 0) {}
+
+// The ladder: L 1 nH, R 20 ohm, C 1 pF; the RC: 50 ohm, 1 pF; the diode: RS
+// 10 ohm, CJO 1 pF, TT 1 ns, its other values its defaults.
+void KTestDiodeLadder::SetComponentParams(const KIndex& point) {
+    m_ladder.SetRealParam(1, point, 1e-9);
+    m_ladder.SetRealParam(2, point, 20.0);
+    m_ladder.SetRealParam(3, point, 1e-12);
+    m_rc.SetRealParam(1, point, 50.0);
+    m_rc.SetRealParam(2, point, 1e-12);
+    m_diode.SetRealParam(kRS, point, 10.0);
+    m_diode.SetRealParam(kCJO, point, 1e-12);
+    m_diode.SetRealParam(kTT, point, 1e-9);
+    m_load.SetRealParam(1, point, GetRealParam(1, point));
+    m_drain.SetRealParam(1, point, GetRealParam(1, point));
+}

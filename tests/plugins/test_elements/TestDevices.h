@@ -110,3 +110,21 @@ private:
     KNLModelComponent m_core;
     KModelComponent m_thermal;
 };
+
+// Terminals 1 and 2, internal nodes 3 and 4: TEST_AGG_LADDER from 1 to 3
+// (ideal shorts at DC), the diode from 3 to 2, RES(RL) from 3 to ground and
+// TEST_AGG_RC (of elements without circuit stamps) from 3 to 4, RES(RL)
+// from 4 to ground.
+class KTestDiodeLadder : public KNLAgregateModelEx1 {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestDiodeLadder();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_ladder;
+    KNLAgModelComponent m_diode;
+    KModelComponent m_load;
+    KModelComponent m_rc;
+    KModelComponent m_drain;
+};

@@ -54,4 +54,11 @@ KConcreteEleRecord<KTestHotResistor> g_hot(3, 4, 6, u"user\\lumped\\TEST_HOTRES"
                                            u"Resistor heated through a thermal node", u"ZAR", 1, 0x804, 0, 0);
 KConcreteEleRecord<KTestLine> g_line(2, 6, 3, u"user\\lumped\\TEST_LINE", u"line@test.syf",
                                      u"Transmission line written by the line writers", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggCoil> g_aggCoil(2, 3, 3, u"user\\lumped\\TEST_AGG_COIL", u"agg@test.syf",
+                                           u"Inductor and resistor in series", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestAggLadder> g_aggLadder(2, 4, 3, u"user\\lumped\\TEST_AGG_LADDER", u"agg@test.syf",
+                                               u"Ladder with ideal shorts at DC", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestDiodeLadder> g_diodeLadder(2, 2, 6, u"user\\lumped\\TEST_DIODE_LADDER", u"agg@test.syf",
+                                                   u"Diode behind a ladder with ideal shorts", u"ZAR", 1, 0x804, 0,
+                                                   0);
 }  // namespace

@@ -1,0 +1,155 @@
+// Linear aggregates of built-in elements inside nonlinear aggregates, which
+// the host assembles by their elements' stamps: the leaves and node numbers
+// of the test plug-in's diode behind a ladder with ideal shorts, its
+// admittance at 0 Hz against the closed form, and the LDMOS packages, whose
+// bond-wire ladders are ideal shorts at DC, through dc, sp and ac.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "simulator/AggregateWalk.h"
+#include "simulator/LinearAnalysis.h"
+#include "simulator/SmallSignalAnalysis.h"
+#include "support/BiasedCircuit.h"
+#include "support/ElementLibraryTest.h"
+
+namespace {
+
+using zar::host::DriveKind;
+using zar::host::PlacedInstance;
+using Complex = std::complex<double>;
+
+const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+
+class StampedAggregatesTest : public zar::test::HostCaptureTest {
+protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(kTestPlugin);
+    }
+    zar::host::PluginSet plugins;
+};
+
+// The diode aggregate numbers terminals 1, 2, its nodes 3, 4 and the
+// diode's node 5; the ladder (on 1, 3) gets 6 and 7 for its internal nodes
+// 1 and 2, its coil (on 7, 3) 8 for its own. TEST_AGG_RC, of elements
+// without stamps, stays one leaf.
+TEST_F(StampedAggregatesTest, ALadderOfBuiltInElementsBecomesItsElementsInTheAggregatesNumbering) {
+    PlacedInstance instance("TEST_DIODE_LADDER", {}, {0.0, 1e9}, zar::test::QuietElementOptions());
+    auto flat = zar::host::FlattenAggregate(instance.Model(), 2);
+    ASSERT_TRUE(flat && flat->nonlinear);
+    EXPECT_EQ(flat->highestNode, 5);
+    zar::host::InlineStampedAggregates(*flat);
+    const struct {
+        const char* path;
+        int depth;
+        std::vector<int> nodes;
+    } expected[] = {
+        {"RES(1)", 0, {4, 0}},
+        {"TEST_AGG_RC(2)", 0, {3, 4}},
+        {"RES(3)", 0, {3, 0}},
+        {"TEST_DIODE(4)/RES(1)", 1, {3, 5}},
+        {"TEST_DIODE(4)/_TEST_DIODE_CORE(2)", 1, {5, 2}},
+        {"TEST_AGG_LADDER(5)/CAP(1)", 1, {7, 0}},
+        {"TEST_AGG_LADDER(5)/TEST_AGG_COIL(2)/RES(1)", 2, {8, 3}},
+        {"TEST_AGG_LADDER(5)/TEST_AGG_COIL(2)/IND(2)", 2, {7, 8}},
+        {"TEST_AGG_LADDER(5)/RES(3)", 1, {6, 7}},
+        {"TEST_AGG_LADDER(5)/IND(4)", 1, {6, 7}},
+        {"TEST_AGG_LADDER(5)/SRL(5)", 1, {1, 6}},
+    };
+    ASSERT_EQ(flat->leaves.size(), std::size(expected));
+    for (std::size_t k = 0; k < flat->leaves.size(); ++k) {
+        const zar::host::FlatLeaf& leaf = flat->leaves[k];
+        EXPECT_EQ(leaf.path, expected[k].path);
+        EXPECT_EQ(leaf.depth, expected[k].depth) << leaf.path;
+        EXPECT_EQ(leaf.nodes, expected[k].nodes) << leaf.path;
+        EXPECT_EQ(leaf.multiplier, 1.0) << leaf.path;
+    }
+    EXPECT_EQ(flat->highestNode, 8);
+
+    // A linear aggregate's own walk is left as it is.
+    PlacedInstance ladder("TEST_AGG_LADDER", {}, {1e9}, zar::test::QuietElementOptions());
+    auto walk = zar::host::FlattenAggregate(ladder.Model(), 2);
+    ASSERT_TRUE(walk);
+    const std::size_t leaves = walk->leaves.size();
+    zar::host::InlineStampedAggregates(*walk);
+    EXPECT_EQ(walk->leaves.size(), leaves);
+    EXPECT_EQ(walk->leaves.front().nodes, (std::vector<int>{2, 0}));
+}
+
+// At 0 Hz and zero bias: 5 ohm (the ladder's shorts and its coil's
+// resistor) from terminal 1 to node 3, 1 kohm from there to ground, the
+// diode's RS and junction conductance IS / Vt + GJ from there to terminal 2.
+// The ladder has no admittance of its own there, and is never asked for it.
+TEST_F(StampedAggregatesTest, AtDcTheLaddersShortsAreHeldByBranchCurrents) {
+    PlacedInstance instance("TEST_DIODE_LADDER", {}, {0.0, 1e9}, zar::test::QuietElementOptions());
+    const auto points = zar::host::RunLinearAnalysis(instance, 50.0);
+    EXPECT_TRUE(instance.Element().Messages().empty());
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const double g1 = 1.0 / 5.0, g3 = 1.0 / 1000.0, gd = 1.0 / (10.0 + 1.0 / (1e-14 / vt + 1e-12));
+    const double sum = g1 + g3 + gd;
+    Eigen::Matrix2d expected;
+    expected << g1 - g1 * g1 / sum, -g1 * gd / sum, -gd * g1 / sum, gd - gd * gd / sum;
+    ASSERT_EQ(points.front().y.rows(), 2);
+    for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q) {
+            EXPECT_NEAR(points.front().y(p, q).real(), expected(p, q), 1e-12 * std::fabs(expected(p, q)));
+            EXPECT_EQ(points.front().y(p, q).imag(), 0.0);
+        }
+
+    // The same circuit solved at DC: no node left to gmin, I(1) = -I(2) + V / 1 kohm.
+    zar::test::BiasedCircuit b("TEST_DIODE_LADDER", {}, {{DriveKind::Voltage, 1.0}, {DriveKind::Voltage, 0.0}},
+                               {0.0}, zar::test::TightDcOptions());
+    const auto solution = b.dc.Solve();
+    EXPECT_TRUE(b.dc.GminNodes().empty());
+    const double v3 = solution.x[2];
+    EXPECT_NEAR(solution.terminalCurrents[0], (1.0 - v3) / 5.0, 1e-12);
+    EXPECT_NEAR(solution.terminalCurrents[0] + solution.terminalCurrents[1], v3 / 1000.0, 1e-12);
+}
+
+// The packaged LDMOS devices, shells open: their bond-wire ladders are
+// ideal shorts at DC (Rdc 0).
+class StampedPackagesTest : public zar::test::ElementLibraryTest {
+protected:
+    void SetUp() override {
+        ElementLibraryTest::SetUp();
+        for (const char* plugin : {"Orlek_TRQ4C_40P", "Orlek_TRQ4D_40P", "Orlek_TRQ4F"})
+            plugins.Load(std::string(ZAR_BIN_DIR) + "/" + plugin + ".so");
+    }
+};
+
+TEST_F(StampedPackagesTest, PackagesSolveDcAndTheirSmallSignalYIsTheirAcY) {
+    const std::vector<double> frequencies{0.0, 1e9, 2e9};
+    for (const char* name : {"Orlek_TRQ4F_V0p4", "Orlek_TRQ4D_40P_A", "Orlek_TRQ4C_40P_V0p1"}) {
+        SCOPED_TRACE(name);
+        PlacedInstance placed(name, {}, {0.0}, zar::test::QuietElementOptions());
+        std::vector<zar::host::TerminalDrive> drives(std::size_t(placed.NodeCount()), {DriveKind::Voltage, 0.0});
+        drives[0].value = 28.0;
+        drives[1].value = 2.0;
+        zar::test::BiasedCircuit b(name, {}, drives, frequencies, zar::test::TightDcOptions(), true);
+        const auto solution = b.dc.Solve();  // throws where it does not converge
+        EXPECT_EQ(solution.terminalVoltages[0], 28.0);
+        // With the dies open no current flows: each ladder node sits at its terminal's voltage.
+        for (double current : solution.terminalCurrents) EXPECT_LT(std::fabs(current), 1e-9);
+
+        // The other terminals at AC ground, as in ac's Y.
+        std::vector<int> grounded;
+        for (int t = 3; t <= placed.NodeCount(); ++t) grounded.push_back(t);
+        zar::host::SmallSignalAnalysis sp(b.circuit, b.dc.LeafVoltages(solution), {1, 2}, grounded, 50.0, false);
+        PlacedInstance instance(name, {}, frequencies, zar::test::QuietElementOptions());
+        const auto ac = zar::host::RunLinearAnalysis(instance, 50.0, true);
+        ASSERT_EQ(ac.size(), frequencies.size());
+        for (std::size_t k = 0; k < frequencies.size(); ++k) {
+            const auto point = sp.At(int(k));
+            if (frequencies[k] == 0.0) continue;  // both run; Y at DC is that of the open dies' package
+            ASSERT_EQ(point.y.rows(), 2);
+            const zar::host::ComplexMatrix expected = ac[k].y.topLeftCorner(2, 2);
+            EXPECT_LT((point.y - expected).norm(), 1e-12 * expected.norm()) << frequencies[k] << " Hz";
+        }
+    }
+}
+
+}  // namespace
