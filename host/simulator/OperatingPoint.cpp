@@ -90,7 +90,8 @@ void DcAnalysis::AssembleLinear() {
             for (int i = 1; i <= size; ++i) {
                 std::vector<int> joined;
                 for (int j = 1; j <= size; ++j) {
-                    const double v = rows[i][j].re;
+                    // m copies side by side: m times the element's terminal rows.
+                    const double v = rows[i][j].re * (i <= n ? l.leaf.multiplier : 1.0);
                     if (v == 0.0) continue;
                     const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
                     if ((i <= n && node(nodes, i - 1) < 0) || (j <= n && node(nodes, j - 1) < 0))
@@ -115,7 +116,7 @@ void DcAnalysis::AssembleLinear() {
             for (int i = 1; i <= m; ++i) {
                 double sum = 0.0;
                 for (int j = 1; j <= m; ++j) {
-                    const double v = rows[i][j].re;
+                    const double v = rows[i][j].re * l.leaf.multiplier;
                     if (!std::isfinite(v) || !std::isfinite(rows[i][j].im))
                         throw AnalysisError(FlatCircuit::Describe(l.leaf) + " (" + l.leaf.element +
                                             ") has no finite admittance at 0 Hz");

@@ -85,7 +85,8 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
             const int terminals = static_cast<int>(leaf.nodes.size());
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j) {
-                    const Complex v(rows[i][j].re, rows[i][j].im);
+                    // m copies side by side: m times the element's terminal rows.
+                    const Complex v = Complex(rows[i][j].re, rows[i][j].im) * (i <= terminals ? leaf.multiplier : 1.0);
                     if (v == Complex()) continue;
                     if ((i <= terminals && leaf.nodes[std::size_t(i - 1)] < 0) ||
                         (j <= terminals && leaf.nodes[std::size_t(j - 1)] < 0))
@@ -95,12 +96,16 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                 }
             // Its noise over its own unknowns: currents at its terminals,
             // voltages in its branch equations.
-            if (!noise) continue;
+            // m copies: m times the terminal noise, the branch noise over m.
+            if (!noise || leaf.multiplier == 0.0) continue;
             if (l.stamp->GetStampNoise(&point, &rows, &n) != S_OK || (n > 0 && !rows)) Fail(l, "failed to give its noise");
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j) {
+                    const double scale = i <= terminals && j <= terminals ? leaf.multiplier
+                                         : i > terminals && j > terminals ? 1.0 / leaf.multiplier
+                                                                          : 1.0;
                     const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
-                    if (r >= 0 && col >= 0) (*noise)(r, col) += Complex(rows[i][j].re, rows[i][j].im);
+                    if (r >= 0 && col >= 0) (*noise)(r, col) += scale * Complex(rows[i][j].re, rows[i][j].im);
                 }
         } else if (l.role == LeafRole::Linear) {
             if (leaf.model->GetYMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
@@ -109,7 +114,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
             Eigen::MatrixXcd y(m, m);
             for (int i = 1; i <= m; ++i)
                 for (int j = 1; j <= m; ++j) y(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-            AddAt(a, c, leaf, y);
+            AddAt(a, c, leaf, leaf.multiplier * y);
             if (!noise || (!leaf.model->HasNoiseModel() && leaf.model->IsActive())) continue;
             if (leaf.model->GetNCorMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
                 Fail(l, "failed to give its noise correlation matrix");
@@ -117,7 +122,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
             Eigen::MatrixXcd cor(mc, mc);
             for (int i = 1; i <= mc; ++i)
                 for (int j = 1; j <= mc; ++j) cor(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-            AddAt(*noise, c, leaf, cor);
+            AddAt(*noise, c, leaf, leaf.multiplier * cor);
         } else if (l.role == LeafRole::Nonlinear) {
             const Linearisation& lin = m_linearised[k];
             const std::size_t nb = l.pairs.size();

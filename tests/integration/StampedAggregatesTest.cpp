@@ -153,3 +153,30 @@ TEST_F(StampedPackagesTest, PackagesSolveDcAndTheirSmallSignalYIsTheirAcY) {
 }
 
 }  // namespace
+
+// Orlek_TRQ4B_10P_V0p1 holds two statistical resistors of six strips in
+// parallel (component multiplier 6) whose built-in elements the host
+// assembles by their stamps: sp with every terminal a port scales them as ac
+// does. (Its sensors join terminal pairs, so S exists where Y does not.)
+TEST_F(StampedPackagesTest, MultipliedStampsCountAsOftenInSmallSignalAsInAc) {
+    plugins.Load(std::string(ZAR_BIN_DIR) + "/Orlek_TRQxx.so");
+    const char* name = "Orlek_TRQ4B_10P_V0p1";
+    const std::vector<double> frequencies{0.0, 1e9, 2e9};  // the DC point first
+    PlacedInstance placed(name, {}, {0.0}, zar::test::QuietElementOptions());
+    const int terminals = placed.NodeCount();
+    std::vector<zar::host::TerminalDrive> drives(std::size_t(terminals), {DriveKind::Voltage, 0.0});
+    for (int t : {3, 5, 9, 11}) drives[std::size_t(t - 1)] = {DriveKind::Open, 0.0};
+    zar::test::BiasedCircuit b(name, {}, drives, frequencies, zar::test::TightDcOptions(), true);
+    const auto solution = b.dc.Solve();
+    std::vector<int> ports;
+    for (int t = 1; t <= terminals; ++t) ports.push_back(t);
+    zar::host::SmallSignalAnalysis sp(b.circuit, b.dc.LeafVoltages(solution), ports, {}, 50.0, false);
+    PlacedInstance instance(name, {}, {frequencies.begin() + 1, frequencies.end()}, zar::test::QuietElementOptions());
+    const auto ac = zar::host::RunLinearAnalysis(instance, 50.0, true);
+    ASSERT_EQ(ac.size(), frequencies.size() - 1);
+    for (std::size_t k = 1; k < frequencies.size(); ++k) {
+        const auto point = sp.At(int(k));
+        ASSERT_EQ(point.s.rows(), terminals);
+        EXPECT_LT((point.s - ac[k - 1].s).norm(), 1e-9 * ac[k - 1].s.norm()) << frequencies[k] << " Hz";
+    }
+}
