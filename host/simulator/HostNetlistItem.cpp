@@ -335,11 +335,11 @@ std::string NetlistItemText(IKNetlistItem* item, const std::string& indent) {
         if (kind == 2) {
             const char* node = nullptr;
             item->GetNodeName(i, &node);
-            line += " " + std::string(node ? node : "?");
+            line.append(" ").append(node ? node : "?");
         } else {
             int number = -1;
             item->GetNodeNumber(i, &number);
-            line += " " + std::to_string(number);
+            line.append(" ").append(std::to_string(number));
         }
     }
     item->GetParamCount(&count);

@@ -153,9 +153,11 @@ bool NetlistWriter::Translating() {
 }
 
 std::string NetlistWriter::NextInstanceName() {
-    if (m_scopes.empty() || m_scopes.back().id == 0) return "e" + std::to_string(++m_topElements);
+    // Appended rather than prefixed: g++ 12 warns falsely (-Wrestrict) on "e" + string.
+    std::string name;
+    if (m_scopes.empty() || m_scopes.back().id == 0) return name.append("e").append(std::to_string(++m_topElements));
     Scope& scope = m_scopes.back();
-    return 'x' + std::to_string(scope.id) + ".e" + std::to_string(++scope.elements);
+    return name.append("x").append(std::to_string(scope.id)).append(".e").append(std::to_string(++scope.elements));
 }
 
 void NetlistWriter::FlushElement() {

@@ -17,7 +17,7 @@ std::string BranchName(IKReportOpPoint* report, IKElementRecord* record, int bra
     if (record && record->GetNumbBranchNames(&count) == S_OK && branch <= count &&
         record->GetBranchName(branch, &name) == S_OK && name)
         return Utf16ToUtf8(name);
-    return "B" + std::to_string(branch);
+    return std::string("B").append(std::to_string(branch));
 }
 
 // A built-in element that names its branch current in reports (a current
