@@ -2,8 +2,9 @@
 // The description of a packaged device as data: per component its reference,
 // its nodes in the order of the component element's own terminals, and the
 // values written into it at every sweep point. A value is a constant, one of
-// the device's own parameters, a simple expression of one, or the path of a
-// data file beside the plug-in.
+// the device's own parameters or a simple expression of one; a Touchstone
+// block gets its fixed settings and the path of its data file beside the
+// plug-in.
 #include <initializer_list>
 #include <span>
 
@@ -11,7 +12,6 @@ struct KDeviceWrite {
     enum Form : unsigned char {
         Real,          // value as a real
         Int,           // value truncated toward zero
-        Path,          // the full path of `file` beside the plug-in, as text
         TouchstoneBlock // the fixed settings of a Touchstone block: `value` ports, `file`
     };
     enum Source : unsigned char {
@@ -54,9 +54,6 @@ constexpr KDeviceWrite OwnTwice(int index, int param) { return {index, KDeviceWr
 // The thermal switch: own × 1e9 + 1e-18 ohm.
 constexpr KDeviceWrite ThermalSwitch(int index, int param) {
     return {index, KDeviceWrite::Real, KDeviceWrite::OwnScaledPlus, param, 1e-18, 1e9};
-}
-constexpr KDeviceWrite PathOf(int index, const char16_t* file) {
-    return {index, KDeviceWrite::Path, KDeviceWrite::Constant, 0, 0, 0, file};
 }
 // Indices 1 to 9 of a Touchstone block (see KTableDevice::WriteTouchstone).
 constexpr KDeviceWrite Touchstone(int ports, const char16_t* file) {

@@ -29,6 +29,7 @@ std::unique_ptr<KModelComponent> Build(const KDeviceRow& row, KModelComponent** 
 
 KTableDevice::KTableDevice(const KDeviceDescription& description)
     : KNLAgregateModelEx1(description.numbTerminals, description.numbNodes, 0), m_description(description) {
+    if (description.numbOwnParams > kMaxOwnParams) throw std::logic_error("device with too many parameters");
     m_components.reserve(description.rows.size());
     for (const KDeviceRow& row : description.rows) m_components.push_back(Build(row, &m_firstComponent));
 }
@@ -39,7 +40,6 @@ KTableDevice::~KTableDevice() {
 }
 
 void KTableDevice::SetComponentParams(const KIndex& point) {
-    if (m_description.numbOwnParams > kMaxOwnParams) throw std::logic_error("device with too many parameters");
     double own[kMaxOwnParams + 1] = {};
     for (int k = 1; k <= m_description.numbOwnParams; ++k) own[k] = GetRealParam(k, point);
     for (std::size_t r = 0; r < m_components.size(); ++r) {
@@ -53,14 +53,9 @@ void KTableDevice::Write(KModelComponent& component, const KIndex& point, const 
     switch (write.form) {
         case KDeviceWrite::Real: component.SetRealParam(write.index, point, write.Evaluate(own)); return;
         case KDeviceWrite::Int: component.SetIntParam(write.index, point, write.Evaluate(own)); return;
-        case KDeviceWrite::Path:
-            component.SetStringParam(write.index, DataFilePath(m_description.dataModule, write.file));
+        case KDeviceWrite::TouchstoneBlock:
+            WriteTouchstoneBlock(component, point, static_cast<int>(write.value),
+                                 DataFilePath(m_description.dataModule, write.file));
             return;
-        case KDeviceWrite::TouchstoneBlock: WriteTouchstone(component, point, write); return;
     }
-}
-
-void KTableDevice::WriteTouchstone(KModelComponent& component, const KIndex& point, const KDeviceWrite& write) const {
-    WriteTouchstoneBlock(component, point, static_cast<int>(write.value),
-                         DataFilePath(m_description.dataModule, write.file));
 }

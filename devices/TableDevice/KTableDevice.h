@@ -28,9 +28,6 @@ protected:
     explicit KTableDevice(const KDeviceDescription& description);
 
 private:
-    // Indices 1 to 9 of a Touchstone block: the port count, the file's path,
-    // then the fixed settings.
-    void WriteTouchstone(KModelComponent& component, const KIndex& point, const KDeviceWrite& write) const;
     void Write(KModelComponent& component, const KIndex& point, const KDeviceWrite& write, const double* own) const;
 
     const KDeviceDescription& m_description;

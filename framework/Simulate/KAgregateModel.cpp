@@ -78,6 +78,13 @@ KCmplxMatrix& KAgregateModel::StampAll(const KIndex& point) {
 void KAgregateModel::TieUnreachedNodes(KCmplxMatrix& y) const {
     const int internal = m_nNodes - GetNumbTerminals();
     if (internal <= 0) return;
+    bool anyZero = false;
+    KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) {
+        double multiplier = 1.0;
+        c.GetMultiplier(&multiplier);
+        anyZero = anyZero || multiplier == 0.0;
+    });
+    if (!anyZero) return;  // the common case, at every sweep point
     // 0: no component, 1: only components with multiplier 0, 2: reached.
     std::vector<char> reach(static_cast<std::size_t>(internal) + 1, 0);
     KComponentList::ForEach(m_firstComponent, [&](KModelComponent& c) {

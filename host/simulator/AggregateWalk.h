@@ -30,6 +30,16 @@ struct FlatLeaf {
     std::vector<int> nodes;
     // The component's factor on its admittance and noise (IKModelComponentEx2).
     double multiplier = 1.0;
+    // The leaf stands for `multiplier` elements side by side. In its circuit
+    // stamp (rows 1..terminals its terminals, then its branch equations)
+    // that scales the terminal rows; its noise over the same rows counts the
+    // terminal noise m times and the branch noise 1/m times (the branch
+    // current is counted m times).
+    double StampScale(int row) const { return row <= static_cast<int>(nodes.size()) ? multiplier : 1.0; }
+    double StampNoiseScale(int row, int col) const {
+        const int n = static_cast<int>(nodes.size());
+        return row <= n && col <= n ? multiplier : row > n && col > n ? 1.0 / multiplier : 1.0;
+    }
     // Nonlinear components only.
     std::vector<int> controlBranches;
     std::vector<double> dcGuesses;

@@ -143,8 +143,7 @@ private:
         if (m_hasNonlinear) CheckSources(leaf, stamp, point, size - n);
         for (int i = 1; i <= size; ++i)
             for (int j = 1; j <= size; ++j) {
-                // The multiplier scales the terminal rows: m times the element's admittance.
-                const Complex v = Complex(rows[i][j].re, rows[i][j].im) * (i <= n ? leaf.multiplier : 1.0);
+                const Complex v = Complex(rows[i][j].re, rows[i][j].im) * leaf.StampScale(i);
                 if (v == Complex()) continue;
                 const int r = Unknown(system, leaf, i, firstExtra), c = Unknown(system, leaf, j, firstExtra);
                 if ((r < 0 && i <= n && leaf.nodes[std::size_t(i - 1)] < 0) ||
@@ -153,17 +152,15 @@ private:
                 system.Add(r, c, v);
             }
         // Its noise over its own unknowns: currents at its terminals, voltages
-        // in its branch equations. m copies side by side: m times the terminal
-        // noise, the branch noise over m (its current counts m times).
+        // in its branch equations.
         if (stamp.GetStampNoise(&point, &rows, &size) != S_OK || (size > 0 && !rows)) Fail(leaf, "its noise");
         if (leaf.multiplier == 0.0) return;
         for (int i = 1; i <= size; ++i)
             for (int j = 1; j <= size; ++j) {
                 const Complex c(rows[i][j].re, rows[i][j].im);
                 if (c == Complex()) continue;
-                const double scale = i <= n && j <= n ? leaf.multiplier : i > n && j > n ? 1.0 / leaf.multiplier : 1.0;
                 const int r = Unknown(system, leaf, i, firstExtra), col = Unknown(system, leaf, j, firstExtra);
-                if (r >= 0 && col >= 0) noise(r, col) += scale * c;
+                if (r >= 0 && col >= 0) noise(r, col) += leaf.StampNoiseScale(i, j) * c;
             }
     }
 

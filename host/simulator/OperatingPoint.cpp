@@ -90,8 +90,7 @@ void DcAnalysis::AssembleLinear() {
             for (int i = 1; i <= size; ++i) {
                 std::vector<int> joined;
                 for (int j = 1; j <= size; ++j) {
-                    // m copies side by side: m times the element's terminal rows.
-                    const double v = rows[i][j].re * (i <= n ? l.leaf.multiplier : 1.0);
+                    const double v = rows[i][j].re * l.leaf.StampScale(i);
                     if (v == 0.0) continue;
                     const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
                     if ((i <= n && node(nodes, i - 1) < 0) || (j <= n && node(nodes, j - 1) < 0))

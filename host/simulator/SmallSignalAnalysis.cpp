@@ -85,8 +85,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
             const int terminals = static_cast<int>(leaf.nodes.size());
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j) {
-                    // m copies side by side: m times the element's terminal rows.
-                    const Complex v = Complex(rows[i][j].re, rows[i][j].im) * (i <= terminals ? leaf.multiplier : 1.0);
+                    const Complex v = Complex(rows[i][j].re, rows[i][j].im) * leaf.StampScale(i);
                     if (v == Complex()) continue;
                     if ((i <= terminals && leaf.nodes[std::size_t(i - 1)] < 0) ||
                         (j <= terminals && leaf.nodes[std::size_t(j - 1)] < 0))
@@ -96,16 +95,13 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                 }
             // Its noise over its own unknowns: currents at its terminals,
             // voltages in its branch equations.
-            // m copies: m times the terminal noise, the branch noise over m.
             if (!noise || leaf.multiplier == 0.0) continue;
             if (l.stamp->GetStampNoise(&point, &rows, &n) != S_OK || (n > 0 && !rows)) Fail(l, "failed to give its noise");
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j) {
-                    const double scale = i <= terminals && j <= terminals ? leaf.multiplier
-                                         : i > terminals && j > terminals ? 1.0 / leaf.multiplier
-                                                                          : 1.0;
                     const int r = c.StampUnknown(l, i), col = c.StampUnknown(l, j);
-                    if (r >= 0 && col >= 0) (*noise)(r, col) += scale * Complex(rows[i][j].re, rows[i][j].im);
+                    if (r >= 0 && col >= 0)
+                        (*noise)(r, col) += leaf.StampNoiseScale(i, j) * Complex(rows[i][j].re, rows[i][j].im);
                 }
         } else if (l.role == LeafRole::Linear) {
             if (leaf.model->GetYMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
