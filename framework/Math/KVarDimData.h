@@ -115,6 +115,18 @@ public:
     T* At(const KIndex& point) { return At(point.row, point.col); }
     const T* At(const KIndex& point) const { return At(point.row, point.col); }
 
+    // Grows to at least rows x columns, keeping every value held; the new
+    // elements take fill.
+    void Widen(int rows, int columns, const T& fill) {
+        rows = std::max(rows, m_rows);
+        columns = std::max(columns, m_columns);
+        if (rows == m_rows && columns == m_columns) return;
+        KVarDimDataT wider;
+        wider.Assign(rows, columns, fill);
+        for (int c = 0; c < m_columns; ++c)
+            for (int r = 0; r < m_rows; ++r) *wider.At(r, c) = *At(r, c);
+        *this = wider;
+    }
     // Resize, then every element becomes value; returns the element count.
     std::uint32_t Assign(int rows, int columns, const T& value) {
         Resize(rows, columns);

@@ -53,6 +53,8 @@ double RoundSignificant(double x, bool zeroSmall) {
 }
 
 int RoundToInt(double x) {
+    // NaN has no int; it answers INT_MIN, as ToNearestInt does.
+    if (std::isnan(x)) return INT_MIN;
     if (x >= 0) {
         if (x + 0.5 >= 2147483647.0) return INT_MAX;
         return static_cast<int>(x + 0.5);
@@ -120,15 +122,26 @@ void UnwrapPhase(double* values, int count, double h, int reference) {
     if (k < 0) k = 0;
     h = std::fabs(h);
     const double period = 2 * h;
-    const double start = values[k] == DBL_MAX ? 0.0 : values[k];
+    // Unset and non-finite values are no phases: they stay as they are and
+    // the walk joins their neighbours across them.
+    const auto skipped = [](double v) { return v == DBL_MAX || !std::isfinite(v); };
+    const double start = skipped(values[k]) ? 0.0 : values[k];
     const auto walk = [&](int from, int to, int step) {
         double previousRaw = start;
         double running = start;
         for (int i = from; i != to; i += step) {
-            if (values[i] == DBL_MAX) continue;
+            if (skipped(values[i])) continue;
             double d = values[i] - previousRaw;
-            while (d < -h) d += period;
-            while (d > h) d -= period;
+            // Whole periods off at once. The remainder is exact, as is
+            // taking off one period at a time for differences of up to two
+            // periods, so both agree there; a half-period tie keeps the side
+            // the stepwise reduction ends on.
+            if (d < -h || d > h) {
+                const bool below = d < -h;
+                d = std::remainder(d, period);
+                if (below && d == h) d = -h;
+                if (!below && d == -h) d = h;
+            }
             previousRaw = values[i];
             running += d;
             values[i] = running;

@@ -3,7 +3,7 @@
 // comparison, near-zero tests, rounding, angle wrapping and phase
 // unwrapping, decibels, polar forms and reflection maps. None reports an
 // error: the decibel functions and SafeExp floor or cap their results,
-// RoundToInt saturates.
+// RoundToInt saturates (NaN gives INT_MIN).
 #include "sdk/KComplex.h"
 
 // Equal within tol in the mantissa (1e-10 for tol <= 0) when the binary
@@ -31,7 +31,7 @@ double WrapAngle(double x);
 bool IsMultipleOfTwoPi(double x);
 bool AnglesEqual(double p, double q);
 // Unwraps values[0..count-1] in place around values[reference]; DBL_MAX
-// entries are kept and skipped.
+// and non-finite entries are kept and skipped.
 void UnwrapPhase(double* values, int count, double h, int reference);
 void UnwrapPhaseRadians(double* values, int count, int reference);
 bool SnapToAxis(KComplex& z);

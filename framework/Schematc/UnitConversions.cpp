@@ -165,6 +165,9 @@ double WattsToLevel(double watts, UnitMultiplier to) {
 
 bool ConvertUnits(UnitType a, UnitMultiplier ma, UnitType b, UnitMultiplier mb, double x, double& out) {
     out = x;
+    // A power level without a multiplier is in dBW, as GetMultiplierIndex reads it.
+    if (a == UT_PowerLog && ma == UMT_None) ma = UMT_dbw;
+    if (b == UT_PowerLog && mb == UMT_None) mb = UMT_dbw;
     if (a == b && ma == mb) return true;
     const bool temperature = a == UT_Temperature && b == UT_Temperature;
     const bool level = (b == UT_PowerLog && (a == UT_PowerLog || a == UT_Power)) ||

@@ -403,6 +403,17 @@ IKParameterData* KElectModel::GetParamByIndex(int i) {
     return parameter;
 }
 
+IKParameterData* KElectModel::GetParam(int par_index, bool map) {
+    if (map && IsModelBlock()) {
+        bool inModelBlock = false;
+        int blockParameter = 0;
+        par_index = MapModelParameter(par_index, &inModelBlock, &blockParameter);
+    }
+    const bool inRange = KCHECK_TEXT(par_index >= 0 && par_index < m_nParams, "par_index>=0 && par_index<m_nParams",
+                                     "PF", kUnit);
+    return inRange && par_index < static_cast<int>(m_params.size()) ? m_params[par_index] : nullptr;
+}
+
 namespace {
 IKParameterData* CheckedParam(const std::vector<IKParameterData*>& params, int i, bool inRange, const char* failure) {
     IKParameterData* parameter = inRange && i < static_cast<int>(params.size()) ? params[i] : nullptr;
@@ -419,8 +430,7 @@ double KElectModel::GetRealParam(int i, const KIndex& point) {
 }
 
 int KElectModel::GetIntParam(int i, const KIndex& point) {
-    const bool inRange =
-        KCHECK_TEXT(i >= 0, "param>=0", "PF", kUnit) & KCHECK_TEXT(i < m_nParams, "param < m_nParams", "PF", kUnit);
+    const bool inRange = KCHECK_TEXT(i >= 0 && i < m_nParams, "param>=0 && param < m_nParams", "PF", kUnit);
     int value = 0;
     CheckedParam(m_params, i, inRange, "Parameter evaluation error")->GetInteger(&point, &value);
     return value;

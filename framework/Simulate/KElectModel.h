@@ -86,7 +86,10 @@ public:
     // Parameter access for derived models.
     int GetNumbParams() const { return m_params.empty() ? 0 : m_nParams; }
     IKParameterData* GetParamByIndex(int i);
-    IKParameterData* GetParam(int i, bool) { return GetParamByIndex(i); }
+    // The parameter at index; for a model whose parameters come from a model
+    // block and with map set, at the index MapModelParameter gives for it.
+    // An index outside the table is reported and answers null.
+    IKParameterData* GetParam(int par_index, bool map);
     double GetRealParam(int i, const KIndex& point);
     int GetIntParam(int i, const KIndex& point);
     int GetListIntParam(int i, IKEnumParamData* list);

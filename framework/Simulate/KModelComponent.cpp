@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kUnit[] = "ag_model";
 constexpr char kCaption[] = "Error Creating Component in Aggregate Model";
+constexpr char kSetCaption[] = "Error Setting Component Parameter in Aggregate Model";
 constexpr UINT kErrorIcon = 0x10;
 constexpr double kStampLimit = 1e20;
 
@@ -228,7 +229,30 @@ void KModelComponent::SetRealParam(int index, const KIndex& point, double value)
 }
 
 void KModelComponent::SetIntParam(int index, const KIndex& point, double value) {
-    if (KParameterData* data = m_params->GetAt(index)) data->SetInteger(point, static_cast<int>(std::trunc(value)));
+    KParameterData* data = m_params->GetAt(index);
+    int integer = 0;
+    if (data && ToIntegerValue(*data, value, integer)) data->SetInteger(point, integer);
+}
+
+// An unset real is the unset integer; any other value is truncated toward
+// zero. A value with no int (not a number, or outside the int range) is
+// reported with the parameter's name and refused.
+bool KModelComponent::ToIntegerValue(KParameterData& data, double value, int& integer) const {
+    if (value == DBL_MAX) {
+        integer = INT_MAX;
+        return true;
+    }
+    const double whole = std::trunc(value);
+    if (whole >= -2147483648.0 && whole <= 2147483647.0) {
+        integer = static_cast<int>(whole);
+        return true;
+    }
+    const char16_t* name = nullptr;
+    if (FAILED(data.GetName(&name)) || !name) name = u"";
+    const KPrintfBuffer<char, 256> text("Integer parameter %S of component %S cannot take the value %g", name,
+                                        m_elementName.c_str(), value);
+    ShowHostMessageBox(text.Text(), kSetCaption, kErrorIcon);
+    return false;
 }
 
 void KModelComponent::SetComplexParam(int index, const KIndex& point, const KComplex& value) {
@@ -245,7 +269,12 @@ void KModelComponent::SetVector(int index, const KIndex& point, const Value* val
         set(*data, KIndex{0, 0}, zero);
         return;
     }
-    if (point.row == 0 && point.col == 0) data->Resize(count, 1);
+    // Each sweep point has its own column: later points widen the block
+    // and keep what the earlier ones wrote.
+    if (point.row == 0 && point.col == 0)
+        data->Resize(count, 1);
+    else
+        data->Widen(count, point.row + 1);
     for (int i = 0; i < count; ++i) set(*data, KIndex{i, point.row}, values[i]);
 }
 
@@ -255,8 +284,9 @@ void KModelComponent::SetRealVectorParam(int index, const KIndex& point, const d
 }
 
 void KModelComponent::SetIntVectorParam(int index, const KIndex& point, const double* values, int count) {
-    SetVector(index, point, values, count, 0.0, [](KParameterData& d, const KIndex& at, double v) {
-        d.SetInteger(at, static_cast<int>(std::trunc(v)));
+    SetVector(index, point, values, count, 0.0, [this](KParameterData& d, const KIndex& at, double v) {
+        int integer = 0;
+        if (ToIntegerValue(d, v, integer)) d.SetInteger(at, integer);
     });
 }
 

@@ -99,7 +99,9 @@ public:
 
     // Parameter values by the 0-based row of the element's parameter table;
     // an index outside the table is ignored. The integer form truncates
-    // toward zero.
+    // toward zero and takes the unset real (DBL_MAX) as the unset integer
+    // (INT_MAX); a value without an int (NaN, beyond the int range) is
+    // reported in a box naming the parameter and not written.
     void SetRealParam(int index, const KIndex& point, double value);
     void SetIntParam(int index, const KIndex& point, double value);
     // The same at the first sweep point.
@@ -108,7 +110,8 @@ public:
     void SetComplexParam(int index, const KComplex& value) { SetComplexParam(index, KIndex{0, 0}, value); }
     void SetComplexParam(int index, const KIndex& point, const KComplex& value);
     // count values down the parameter's rows in the point's column; at the
-    // first point the parameter is resized to count x 1 first; count 0 leaves
+    // first point the parameter is resized to count x 1 first, at a later
+    // one widened to hold the column (earlier columns kept); count 0 leaves
     // a 1 x 1 zero.
     void SetRealVectorParam(int index, const KIndex& point, const double* values, int count);
     void SetIntVectorParam(int index, const KIndex& point, const double* values, int count);
@@ -177,6 +180,9 @@ private:
     // Eight node numbers in place; -1 keeps a node unset. An element with a
     // per-instance node count takes those before the first -1.
     void PlaceEightNodes(const int (&list)[kMaxListNodes]);
+    // value as the integer an integer parameter stores; false, after a box
+    // naming data's parameter, when it has none.
+    bool ToIntegerValue(KParameterData& data, double value, int& integer) const;
     template <class Value, class Set>
     void SetVector(int index, const KIndex& point, const Value* values, int count, const Value& zero, Set&& set);
     // The model's matrix times the multiplier, in the work matrix's own storage.

@@ -13,6 +13,7 @@
 
 #include "Simulate/KParamArray.h"
 #include "Simulate/KParamDef.h"
+#include "Simulate/KParameterOwner.h"
 #include "platform/text.h"
 #include "sdk/KFatalErrorExcept.h"
 #include "simframe/HostBinding.h"
@@ -42,6 +43,11 @@ __attribute__((format(printf, 1, 2))) void SetLastErrorText(const char* format, 
 bool IsRealBlockType(int type) {
     return type == IKParamDef::Real || type == IKParamDef::RealVector || type == IKParamDef::Integer ||
            type == IKParamDef::Enumeration;
+}
+
+// The unset value of a block of reals: integers have their own.
+double UnsetOfBlock(int type) {
+    return type == IKParamDef::Integer || type == IKParamDef::Enumeration ? kUnsetInteger : kUnsetReal;
 }
 
 bool IsTextType(int type) {
@@ -108,10 +114,7 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
     if (IsRealBlockType(m_type) || m_type == IKParamDef::Complex) {
         if (block) {
             KCHECK_TEXT(!owns, "!owns", "CF", kUnit);
-            // A complex parameter may stand on a block of reals.
-            if (dynamic_cast<KRealParameter*>(block) ||
-                (m_type == IKParamDef::Complex && dynamic_cast<KCmplxParameter*>(block)))
-                m_uRealData = block;
+            if (AcceptsBlock(block)) m_uRealData = block;
         } else {
             KCHECK_TEXT(owns, "owns", "CF", kUnit);
             // What the object creates it owns.
@@ -150,6 +153,14 @@ KParameterData::KParameterData(IKParamDef* definition, IKEnumParamData* list, bo
 
 KParameterData::KParameterData() : m_ParamDef(nullptr), m_type(IKParamDef::Terminator), m_OwnsData(false) {}
 
+KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner)
+    : m_ParamDef(definition), m_type(IKParamDef::Terminator), m_owner(owner), m_OwnsData(false), m_onDemand(true) {
+    if (m_ParamDef) {
+        m_ParamDef->AddRef();
+        if (FAILED(m_ParamDef->GetType(&m_type))) m_type = IKParamDef::Terminator;
+    }
+}
+
 KParameterData::KParameterData(IKParamDef* definition, int count, const double* values)
     : KParameterData(definition, static_cast<KVarDimBase*>(nullptr), true) {
     const bool sz = count > 0;
@@ -171,8 +182,10 @@ KParameterData::KParameterData(IKParamDef* definition, std::string_view text, bo
 KParameterData::KParameterData(const KParameterData& other)
     : m_ParamDef(other.m_ParamDef),
       m_type(other.m_type),
+      m_owner(other.m_owner),
       m_OwnsData(other.m_OwnsData),
       m_ownCopy(other.m_ownCopy),
+      m_onDemand(other.m_onDemand),
       m_textCapacity(other.m_textCapacity),
       m_state(other.m_state) {
     if (m_ParamDef) m_ParamDef->AddRef();
@@ -185,13 +198,9 @@ KParameterData& KParameterData::operator=(const KParameterData& other) {
     if (m_ParamDef) m_ParamDef->Release();
     m_ParamDef = other.m_ParamDef;
     if (m_ParamDef) m_ParamDef->AddRef();
+    m_owner = other.m_owner;
     m_textCapacity = other.m_textCapacity;
-    FreeData();
-    m_uRealData = nullptr;
-    m_text = nullptr;
-    m_dataModel = nullptr;
-    // What this object held is let go; the guard of a protected list goes with it.
-    m_protectedDataModel = false;
+    DropData();
     m_OwnsData = other.m_OwnsData;
     m_ownCopy = other.m_ownCopy;
     CopyData(other);
@@ -235,19 +244,15 @@ void KParameterData::SetRealData(const KRealParameter* block) {
         if (KRealParameter* own = m_OwnsData ? RealBlock() : nullptr) {
             *own = *block;
         } else {
-            if (m_OwnsData) delete m_uRealData;
+            DropData();
             m_uRealData = new KRealParameter(*block);
             m_OwnsData = true;
         }
         return;
     }
     if (!IsRealBlockType(m_type)) return;
-    const double unset =
-        m_type == IKParamDef::Integer || m_type == IKParamDef::Enumeration ? kUnsetInteger : kUnsetReal;
-    if (!m_OwnsData) {
-        m_uRealData = nullptr;
-        m_OwnsData = true;
-    }
+    const double unset = UnsetOfBlock(m_type);
+    if (!m_OwnsData) DropData();
     EnsureBlock<double>()->Assign(1, 1, unset);
 }
 
@@ -259,17 +264,14 @@ void KParameterData::SetComplexData(const KCmplxParameter* block) {
         if (KCmplxParameter* own = m_OwnsData ? ComplexBlock() : nullptr) {
             *own = *block;
         } else {
-            if (m_OwnsData) delete m_uRealData;
+            DropData();
             m_uRealData = new KCmplxParameter(*block);
             m_OwnsData = true;
         }
         return;
     }
     if (m_type != IKParamDef::Complex) return;
-    if (!m_OwnsData) {
-        m_uRealData = nullptr;
-        m_OwnsData = true;
-    }
+    if (!m_OwnsData) DropData();
     EnsureBlock<KComplex>()->Assign(1, 1, kUnsetComplex);
 }
 
@@ -319,12 +321,7 @@ void KParameterData::ChangeType(int type) {
         m_type = type;
         return;
     }
-    if (m_OwnsData) {
-        delete m_uRealData;
-        m_ownText.reset();
-    }
-    m_uRealData = nullptr;
-    m_text = nullptr;
+    DropData();
     if (type == IKParamDef::Real)
         m_uRealData = new KRealParameter();
     else if (type == IKParamDef::Complex)
@@ -334,6 +331,56 @@ void KParameterData::ChangeType(int type) {
     m_OwnsData = true;
     if (auto* own = dynamic_cast<KParamDef*>(m_ParamDef)) own->SetType(type);
     m_type = type;
+}
+
+void KParameterData::ShareData(KVarDimBase* block) {
+    CheckValid("Bad KParameterData Object");
+    DropData();
+    m_OwnsData = false;
+    if (block && KCHECK(AcceptsBlock(block), "CF", kUnit)) m_uRealData = block;
+}
+
+bool KParameterData::AcceptsBlock(KVarDimBase* block) const {
+    // A complex parameter may stand on a block of reals.
+    if (IsRealBlockType(m_type) || m_type == IKParamDef::Complex)
+        return dynamic_cast<KRealParameter*>(block) ||
+               (m_type == IKParamDef::Complex && dynamic_cast<KCmplxParameter*>(block));
+    return false;
+}
+
+void KParameterData::DropData() {
+    FreeData();
+    m_uRealData = nullptr;
+    m_text = nullptr;
+    m_dataModel = nullptr;
+    // The guard of a protected list goes with the list.
+    m_protectedDataModel = false;
+}
+
+bool KParameterData::HoldsData() const {
+    if (IsRealBlockType(m_type) || m_type == IKParamDef::Complex) return m_uRealData != nullptr;
+    if (IsTextType(m_type)) return m_text != nullptr;
+    if (m_type == IKParamDef::DataModel) return m_dataModel != nullptr;
+    return false;
+}
+
+void KParameterData::FetchOnDemand() {
+    if (!m_onDemand || !m_owner) return;
+    // The type is known once the definition answers.
+    if (m_type == IKParamDef::Terminator && (!m_ParamDef || FAILED(m_ParamDef->GetType(&m_type))))
+        m_type = IKParamDef::Terminator;
+    if (m_type == IKParamDef::Terminator || HoldsData()) return;
+    m_owner->SupplyData(*this);
+}
+
+HRESULT KParameterData::RejectRead() const {
+    if (m_owner) m_owner->ReportError(*this, g_lastError);
+    return E_FAIL;
+}
+
+HRESULT KParameterData::NoData() const {
+    SetLastErrorText("No data found for parameter %s", DefinitionName(m_ParamDef).c_str());
+    return RejectRead();
 }
 
 namespace {
@@ -414,6 +461,7 @@ HRESULT KParameterData::BlockDimension(int* out, int (KVarDimBase::*dimension)()
     if (!out) return E_POINTER;
     CheckValid("Bad const KParameterData Object");
     return Guarded([&] {
+        FetchOnDemand();
         int type = IKParamDef::Terminator;
         if (!m_ParamDef || FAILED(m_ParamDef->GetType(&type))) type = IKParamDef::Terminator;
         if (!IsRealBlockType(type) && type != IKParamDef::Complex) {
@@ -432,9 +480,11 @@ HRESULT KParameterData::GetNumCols(int* columns) { return BlockDimension(columns
 HRESULT KParameterData::GetReal(const KIndex* point, double* value) {
     if (!point || !value) return E_POINTER;
     return Guarded([&] {
-        if (!CheckParamType(m_ParamDef, IKParamDef::Real)) return E_FAIL;
+        FetchOnDemand();
+        if (!CheckParamType(m_ParamDef, IKParamDef::Real)) return RejectRead();
         KRealParameter* block = RealBlock();
-        const double* element = block ? ElementAt(block, *point) : nullptr;
+        if (!block) return NoData();
+        const double* element = ElementAt(block, *point);
         if (!element) return E_FAIL;
         *value = *element;
         return S_OK;
@@ -444,9 +494,11 @@ HRESULT KParameterData::GetReal(const KIndex* point, double* value) {
 HRESULT KParameterData::GetInteger(const KIndex* point, int* value) {
     if (!point || !value) return E_POINTER;
     return Guarded([&] {
-        if (!CheckParamType(m_ParamDef, IKParamDef::Integer)) return E_FAIL;
+        FetchOnDemand();
+        if (!CheckParamType(m_ParamDef, IKParamDef::Integer)) return RejectRead();
         KRealParameter* block = RealBlock();
-        const double* element = block ? ElementAt(block, *point) : nullptr;
+        if (!block) return NoData();
+        const double* element = ElementAt(block, *point);
         if (!element) return E_FAIL;
         *value = ToNearestInt(element);
         return S_OK;
@@ -456,7 +508,8 @@ HRESULT KParameterData::GetInteger(const KIndex* point, int* value) {
 HRESULT KParameterData::GetComplex(const KIndex* point, KComplex* value) {
     if (!point || !value) return E_POINTER;
     return Guarded([&] {
-        if (!CheckParamType(m_ParamDef, IKParamDef::Complex)) return E_FAIL;
+        FetchOnDemand();
+        if (!CheckParamType(m_ParamDef, IKParamDef::Complex)) return RejectRead();
         if (KCmplxParameter* block = ComplexBlock()) {
             const KComplex* element = ElementAt(block, *point);
             if (!element) return E_FAIL;
@@ -465,7 +518,8 @@ HRESULT KParameterData::GetComplex(const KIndex* point, KComplex* value) {
         }
         // A complex parameter over a block of reals.
         KRealParameter* block = RealBlock();
-        const double* element = block ? ElementAt(block, *point) : nullptr;
+        if (!block) return NoData();
+        const double* element = ElementAt(block, *point);
         if (!element) return E_FAIL;
         *value = KComplex{*element, 0.0};
         return S_OK;
@@ -475,7 +529,8 @@ HRESULT KParameterData::GetComplex(const KIndex* point, KComplex* value) {
 HRESULT KParameterData::GetString(const char16_t** text) {
     if (!text) return E_POINTER;
     return Guarded([&] {
-        if (!CheckParamType(m_ParamDef, IKParamDef::String)) return E_FAIL;
+        FetchOnDemand();
+        if (!CheckParamType(m_ParamDef, IKParamDef::String)) return RejectRead();
         *text = m_text;
         return S_OK;
     });
@@ -484,11 +539,9 @@ HRESULT KParameterData::GetString(const char16_t** text) {
 HRESULT KParameterData::GetDataModel(IKEnumParamData** list) {
     if (!list) return E_POINTER;
     return Guarded([&] {
-        if (!CheckParamType(m_ParamDef, IKParamDef::DataModel)) return E_FAIL;
-        if (!m_dataModel) {
-            SetLastErrorText("No data found for parameter %s", DefinitionName(m_ParamDef).c_str());
-            return E_FAIL;
-        }
+        FetchOnDemand();
+        if (!CheckParamType(m_ParamDef, IKParamDef::DataModel)) return RejectRead();
+        if (!m_dataModel) return NoData();
         *list = m_dataModel;
         return S_OK;
     });
@@ -637,8 +690,7 @@ HRESULT KParameterData::SetComplex(const KIndex& point, const KComplex& value) {
 template <class T>
 KVarDimDataT<T>* KParameterData::EnsureBlock() {
     if (auto* block = dynamic_cast<KVarDimDataT<T>*>(m_uRealData)) return block;
-    if (m_OwnsData) delete m_uRealData;
-    m_uRealData = nullptr;
+    DropData();
     auto* block = new KVarDimDataT<T>();
     m_uRealData = block;
     m_OwnsData = true;
@@ -650,8 +702,7 @@ std::uint32_t KParameterData::Resize(int rows, int columns) {
     KCHECK_TEXT(m_ParamDef, "m_ParamDef", "CF", kUnit);
     if (IsRealBlockType(m_type)) {
         CheckOwnsData();
-        const double unset =
-            m_type == IKParamDef::Integer || m_type == IKParamDef::Enumeration ? kUnsetInteger : kUnsetReal;
+        const double unset = UnsetOfBlock(m_type);
         return AssignUnset(EnsureBlock<double>(), rows, columns, unset);
     }
     if (m_type == IKParamDef::Complex) {
@@ -663,6 +714,17 @@ std::uint32_t KParameterData::Resize(int rows, int columns) {
         SetString(u"");
     }
     return 0;
+}
+
+void KParameterData::Widen(int rows, int columns) {
+    CheckValid("Bad KParameterData Object");
+    if (IsRealBlockType(m_type)) {
+        CheckOwnsData();
+        EnsureBlock<double>()->Widen(rows, columns, UnsetOfBlock(m_type));
+    } else if (m_type == IKParamDef::Complex) {
+        CheckOwnsData();
+        EnsureBlock<KComplex>()->Widen(rows, columns, kUnsetComplex);
+    }
 }
 
 void KParameterData::FreeData() {

@@ -14,6 +14,7 @@
 #include "sdk/IKParameterData.h"
 
 class KParamArray;
+class KParameterOwner;
 
 class KParameterData : public IKParameterDataEx {
 public:
@@ -27,13 +28,16 @@ public:
     KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList);
     // No definition, no data.
     KParameterData();
+    // On demand: no data until a read asks owner for it (the type stays 7
+    // while the definition does not answer); the data is owner's, not owned.
+    KParameterData(IKParamDef* definition, KParameterOwner* owner);
     // An owned count x 1 real block holding values; a missing count or
     // array is reported ("sz && data") and leaves one unset value.
     KParameterData(IKParamDef* definition, int count, const double* values);
     // A narrow text stored as UTF-16; an InfoString always owns its text.
     KParameterData(IKParamDef* definition, std::string_view text, bool owns);
-    // The definition, flags and text capacity of other, then its data as
-    // CopyData gives it.
+    // The definition, owner, flags and text capacity of other, then its data
+    // as CopyData gives it.
     KParameterData(const KParameterData& other);
     KParameterData& operator=(const KParameterData& other);
 
@@ -81,7 +85,7 @@ public:
     HRESULT SetDataModel(IKEnumParamData* list);
     // The values of block (an own copy; a non-owning parameter takes a new
     // block of its own rather than write into the shared one); without a
-    // block, one unset value.
+    // block, one unset value. Data the object shared is let go, never freed.
     void SetRealData(const KRealParameter* block);
     void SetComplexData(const KCmplxParameter* block);
     // The complex data (already sized) takes the real block's values, with
@@ -92,7 +96,12 @@ public:
     void MakeOwnCopy();
     // Of a definition with flag 0x4000: new empty data of type Real,
     // Complex or String; the program's own definition takes the type too.
+    // Data the object owned is freed, data it shared is let go.
     void ChangeType(int type);
+    // A block held without ownership (the owner's data of an on-demand
+    // parameter): a real block for the real types, a real or complex one
+    // for Complex; another kind is reported and leaves no data.
+    void ShareData(KVarDimBase* block);
     // Shares other's data (non-owning) or copies it (owning; a data model
     // as a new KParamArray of copies of its parameter objects).
     void CopyData(const KParameterData& other);
@@ -102,11 +111,16 @@ public:
     KCmplxParameter* GetCmplxBlock() const;
     bool IsOwnCopy() const { return m_ownCopy; }
     bool OwnsData() const { return m_OwnsData; }
+    bool IsOnDemand() const { return m_onDemand; }
+    KParameterOwner* GetOwner() const { return m_owner; }
 
     // rows x columns unset values; the previous contents are not kept.
     // Returns the element count. Throws KAllocationTooLarge for a size the
     // address range cannot hold (the storage is then a single unset value).
     std::uint32_t Resize(int rows, int columns);
+    // Grows the block to at least rows x columns, keeping its values; new
+    // elements hold the unset value. Types without a block are left alone.
+    void Widen(int rows, int columns);
     void FreeData();
 
     // Characters the owned text buffer holds before its terminator.
@@ -141,11 +155,25 @@ private:
     void StoreText(std::u16string_view text);
     // Deletes the owned data model with its items.
     void FreeDataModel();
+    // Frees what the object owns and forgets what it shares, so that new
+    // data can take the place of either.
+    void DropData();
+    // Whether block is storage of the type's kind.
+    bool AcceptsBlock(KVarDimBase* block) const;
+    // An on-demand parameter without data asks its owner for it.
+    void FetchOnDemand();
+    bool HoldsData() const;
+    // A failed read: the last-error text goes to the owner too. NoData first
+    // leaves "No data found for parameter %s".
+    HRESULT RejectRead() const;
+    HRESULT NoData() const;
 
     IKParamDef* m_ParamDef;
     int m_type;
+    KParameterOwner* m_owner = nullptr;  // error sink and data source
     bool m_OwnsData;
     bool m_ownCopy = false;
+    bool m_onDemand = false;  // data not held yet is asked from the owner
     std::uint32_t m_textCapacity = 0;
     int m_state = 0;
     KVarDimBase* m_uRealData = nullptr;        // real or complex block

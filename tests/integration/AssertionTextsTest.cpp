@@ -252,8 +252,9 @@ TEST_F(AssertionTextsTest, EachDocumentedTextIsReportedAsItStands) {
              KCheckedBranch().Initialize(&sweep, &holed, &element);
          }},
         {"param>=0 && param < m_nParams", "PF", "model2", [] { KCheckedBranch().GetRealParam(-1, KIndex{}); }},
-        {"param>=0", "PF", "model2", [] { KCheckedBranch().GetIntParam(-1, KIndex{}); }},
-        {"param < m_nParams", "PF", "model2", [] { KCheckedBranch().GetIntParam(1, KIndex{}); }},
+        {"param>=0 && param < m_nParams", "PF", "model2", [] { KCheckedBranch().GetIntParam(-1, KIndex{}); }},
+        {"param>=0 && param < m_nParams", "PF", "model2", [] { KCheckedBranch().GetIntParam(1, KIndex{}); }},
+        {"par_index>=0 && par_index<m_nParams", "PF", "model2", [] { KCheckedBranch().GetParam(1, false); }},
         {"param>=0", "PF", "model2", [] { KCheckedBranch().GetParamByIndex(-1); }},
         {"param<m_nParams", "PF", "model2", [] { KCheckedBranch().GetParamByIndex(1); }},
         {"param>=0", "PF", "model2",

@@ -120,10 +120,16 @@ private:
     std::vector<std::unique_ptr<TableParameter>> m_items;
 };
 
+// Its model block lists the parameters in reverse order of the host's list.
 class Model final : public KNoCacheElectModel {
 public:
     Model() : KNoCacheElectModel(2) {}
     void ComputeYMatrix(const KIndex&, KCmplxMatrix&) override {}
+    int MapModelParameter(int index, bool* inModelBlock, int* blockParameter) override {
+        *inModelBlock = true;
+        *blockParameter = index;
+        return GetNumbParams() - 1 - index;
+    }
 };
 
 class ModelParamAccessTest : public zar::test::HostCaptureTest {
@@ -204,6 +210,30 @@ TEST_F(ModelParamAccessTest, ModelBlockRefusesIndexReadsAndLeavesTheVector) {
     m.SetModelBlock(false);
     m.GetRealParamVector(0, KIndex{0, 0}, kept);
     EXPECT_EQ(kept, (std::vector<double>{1, 2}));
+}
+
+TEST_F(ModelParamAccessTest, ParameterOfAModelBlockIsMappedOnlyWhenAsked) {
+    list.Add(IKParamDef::Real, {{1.0}});
+    list.Add(IKParamDef::Real, {{2.0}});
+    list.Add(IKParamDef::Real, {{3.0}});
+    Model& m = Initialized("B1");
+    const auto value = [](IKParameterData* p) {
+        double v = 0.0;
+        const KIndex first{0, 0};
+        return p && SUCCEEDED(p->GetReal(&first, &v)) ? v : -1.0;
+    };
+    EXPECT_EQ(value(m.GetParam(0, true)), 1.0);  // not a model block: no mapping
+    m.SetModelBlock(true);
+    EXPECT_EQ(value(m.GetParam(0, true)), 3.0);
+    EXPECT_EQ(value(m.GetParam(2, true)), 1.0);
+    EXPECT_EQ(value(m.GetParam(0, false)), 1.0);
+    EXPECT_TRUE(AssertionExpressions().empty());
+    // An index the mapping takes outside the table is reported and answers nothing.
+    EXPECT_EQ(m.GetParam(3, true), nullptr);
+    EXPECT_EQ(m.GetParam(-1, false), nullptr);
+    EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"par_index>=0 && par_index<m_nParams",
+                                                                "par_index>=0 && par_index<m_nParams"}));
+    m.SetModelBlock(false);
 }
 
 TEST_F(ModelParamAccessTest, UnsetValuesAndChangesAreToldByType) {

@@ -5,9 +5,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <algorithm>
 #include <complex>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "Math/ComplexMath.h"
 #include "Math/NumericFunctions.h"
@@ -44,6 +48,9 @@ TEST(NumericFunctionsTest, RoundingDecibelsAndWrapping) {
     EXPECT_EQ(RoundToInt(-2.5), -3);
     EXPECT_EQ(RoundToInt(3e9), 2147483647);
     EXPECT_EQ(RoundToInt(-3e9), INT_MIN);
+    // NaN has no int: a fixed answer, not a conversion the sanitizer build refuses.
+    EXPECT_EQ(RoundToInt(std::nan("")), INT_MIN);
+    EXPECT_FALSE(IsWholeNumber(std::nan("")));
     EXPECT_TRUE(IsWholeNumber(4.0));
     EXPECT_FALSE(IsWholeNumber(3e9));
     EXPECT_EQ(FloorTolerant(2.99999999999999), 3.0);
@@ -82,7 +89,71 @@ TEST(NumericFunctionsTest, PhaseUnwrapping) {
     double back[] = {3, -3};
     UnwrapPhaseRadians(back, 2, 7);
     EXPECT_DOUBLE_EQ(back[0], 3 - 2 * std::numbers::pi);
+    // No elements: nothing is read or written.
     UnwrapPhaseRadians(back, 0, 0);
+    EXPECT_DOUBLE_EQ(back[0], 3 - 2 * std::numbers::pi);
+    EXPECT_EQ(back[1], -3.0);
+}
+
+// The unwrapping as a walk that takes off one period at a time: the
+// reference for phases that move by less than a few periods per step.
+void UnwrapStepwise(double* values, int count, double h) {
+    double previousRaw = values[0];
+    double running = values[0];
+    for (int i = 1; i < count; ++i) {
+        double d = values[i] - previousRaw;
+        while (d < -h) d += 2 * h;
+        while (d > h) d -= 2 * h;
+        previousRaw = values[i];
+        running += d;
+        values[i] = running;
+    }
+}
+
+TEST(NumericFunctionsTest, UnwrappingMatchesTheStepwiseWalkOnOrdinaryPhases) {
+    const double pi = std::numbers::pi;
+    // Jumps of up to four half periods in both directions, the range where
+    // taking off one period at a time is exact, with half-period ties.
+    const double phases[] = {0.25, 3.0, -3.0,   2.9,  -0.5,    pi,  -pi,  3 * pi, 0.1,
+                             -2.5, 7.0, -5.0, 2 * pi, 1e-3, -3 * pi, 0.0, 10.0, -2.0};
+    for (double h : {pi, 90.0, 180.0}) {
+        SCOPED_TRACE(h);
+        double unwrapped[std::size(phases)];
+        double expected[std::size(phases)];
+        std::copy(std::begin(phases), std::end(phases), unwrapped);
+        std::copy(std::begin(phases), std::end(phases), expected);
+        UnwrapPhase(unwrapped, std::size(phases), h, 0);
+        UnwrapStepwise(expected, std::size(phases), h);
+        for (std::size_t i = 0; i < std::size(phases); ++i) EXPECT_EQ(unwrapped[i], expected[i]) << i;
+    }
+}
+
+// Values whose difference a period at a time would never bring into range
+// (infinities, NaN, and numbers whose spacing exceeds a period) end the
+// walk all the same. Non-finite values stay as they are and their
+// neighbours are joined across them; huge finite ones land within a half
+// period of the previous phase.
+TEST(NumericFunctionsTest, UnwrappingEndsForInfiniteNanAndHugePhases) {
+    const double pi = std::numbers::pi;
+    const double inf = std::numeric_limits<double>::infinity();
+    double values[] = {0.5, inf, 1.0, -inf, std::nan(""), 1e20, 2.0, 1e17, -1e300};
+    UnwrapPhaseRadians(values, std::size(values), 0);
+    EXPECT_EQ(values[0], 0.5);
+    EXPECT_EQ(values[1], inf);
+    EXPECT_EQ(values[2], 1.0);
+    EXPECT_EQ(values[3], -inf);
+    EXPECT_TRUE(std::isnan(values[4]));
+    // Each finite phase against the last finite one before it.
+    for (auto [i, previous] : {std::pair{5, 2}, {6, 5}, {7, 6}, {8, 7}}) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::isfinite(values[i]));
+        EXPECT_LE(std::fabs(values[i] - values[previous]), pi + 1e-12);
+    }
+    // A non-finite reference is read as 0, like an unset one, and stays.
+    double fromInf[] = {inf, 7.0};
+    UnwrapPhaseRadians(fromInf, 2, 0);
+    EXPECT_EQ(fromInf[0], inf);
+    EXPECT_DOUBLE_EQ(fromInf[1], 7.0 - 2 * pi);
 }
 
 TEST(NumericFunctionsTest, PolarFormsReflectionsAndAxes) {

@@ -71,6 +71,11 @@ TEST_F(UnitConversionsTest, ConvertsBetweenUnits) {
         {UT_Power, UMT_None, UT_PowerLog, UMT_dbw, 0, true, -100},
         {UT_PowerLog, UMT_dbm, UT_PowerLog, UMT_dbw, 10, true, -20},
         {UT_PowerLog, UMT_dbw, UT_PowerLog, UMT_dbm, -20, true, 10},
+        // A power level without a multiplier is in dBW.
+        {UT_PowerLog, UMT_None, UT_PowerLog, UMT_dbm, 10, true, 40},
+        {UT_PowerLog, UMT_dbm, UT_PowerLog, UMT_None, 40, true, 10},
+        {UT_PowerLog, UMT_None, UT_Power, UMT_m, 10, true, 10000},
+        {UT_Power, UMT_m, UT_PowerLog, UMT_None, 1, true, -30},
         {UT_Temperature, UMT_DegC, UT_Temperature, UMT_DegF, 100, true, 212},
         {UT_Temperature, UMT_DegF, UT_Temperature, UMT_DegK, 212, true, 373.15},
         {UT_Temperature, UMT_DegK, UT_Temperature, UMT_DegC, 300, true, 300 - 273.15},
@@ -105,6 +110,9 @@ TEST_F(UnitConversionsTest, EveryOfferedUnitRoundTripsThroughItsBase) {
     EXPECT_EQ(ToBaseUnits(UT_LengthEnglish, UMT_ft, 1), 0.3048);
     EXPECT_EQ(ToBaseUnits(UT_Temperature, UMT_DegC, 0), 273.15);
     EXPECT_EQ(ToBaseUnits(UT_PowerLog, UMT_dbm, 30), 0);
+    // Multiplier 6 on a power level is the base dBW itself: no shift either way.
+    EXPECT_EQ(ToBaseUnits(UT_PowerLog, UMT_None, 10), 10);
+    EXPECT_EQ(FromBaseUnits(UT_PowerLog, UMT_None, 10), 10);
     EXPECT_EQ(ToBaseUnits(UT_Capacitance, UMT_p, 2), 2e-12);
     EXPECT_TRUE(AssertionExpressions().empty());
 }
@@ -181,6 +189,11 @@ TEST_F(UnitConversionsTest, HostUnitsFollowTheProjectSettings) {
     EXPECT_EQ(FromBaseToHostUnits(UT_Frequency, 2e9), 2);
     zar::host::SetProjectUnitMultiplier(UT_Frequency, -1);
     EXPECT_EQ(GetHostMultiplier(UT_Frequency), UMT_None);
+    // Power levels of a project without a setting are in dBW, the base.
+    EXPECT_EQ(GetHostMultiplier(UT_PowerLog), UMT_None);
+    EXPECT_EQ(ToBaseFromHostUnits(UT_PowerLog, 10), 10);
+    EXPECT_EQ(FromBaseToHostUnits(UT_PowerLog, 10), 10);
+    EXPECT_TRUE(AssertionExpressions().empty());
     EXPECT_NE(GetHostUnitSettings(), nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <complex>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "Simulate/KParamArray.h"
 #include "Simulate/KParamDef.h"
 #include "Simulate/KParameterData.h"
+#include "Simulate/KParameterOwner.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "support/HostCapture.h"
@@ -239,6 +242,154 @@ TEST_F(FrameworkAdditionsTest, ChangingTheTypeOfAParameter) {
     EXPECT_EQ(text, nullptr);
     q.ChangeType(IKParamDef::Integer);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"Can only be changed to real, complex, or string"}));
+}
+
+// A data-model parameter that shares a caller's list and is given other
+// data lets the list go without freeing it: the list is the caller's to use
+// and delete afterwards (AddressSanitizer catches a use after free here).
+TEST_F(FrameworkAdditionsTest, NewDataNeverFreesASharedDataModel) {
+    KParamDef real = Row(IKParamDef::Real);
+    KRealParameter block(2, 1);
+    block.Assign(2, 1, 4.0);
+    KCmplxParameter complexBlock(1, 1);
+    const std::function<void(KParameterData&)> replacements[] = {
+        [](KParameterData& p) { p.ChangeType(IKParamDef::Real); },
+        [](KParameterData& p) { p.ChangeType(IKParamDef::String); },
+        [&](KParameterData& p) { p.SetRealData(&block); },
+        [&](KParameterData& p) { p.SetComplexData(&complexBlock); },
+    };
+    for (std::size_t i = 0; i < std::size(replacements); ++i) {
+        SCOPED_TRACE(i);
+        KParamDef changeable = Row(IKParamDef::DataModel, 0x4000);
+        auto* list = new KParamArray();
+        list->Append(new KParameterData(&real));
+        {
+            KParameterData shared(&changeable, list, false, false);
+            replacements[i](shared);
+            EXPECT_TRUE(shared.OwnsData());
+        }
+        EXPECT_EQ(list->Count(), 1);
+        list->Clear();
+        delete list;
+    }
+}
+
+// An owning data-model parameter frees its list when its type changes.
+TEST_F(FrameworkAdditionsTest, ChangingTheTypeFreesAnOwnedDataModel) {
+    KParamDef changeable = Row(IKParamDef::DataModel, 0x4000);
+    KParamDef real = Row(IKParamDef::Real);
+    auto* list = new KParamArray();
+    list->Append(new KParameterData(&real));
+    KParameterData owning(&changeable, list, true, false);
+    owning.ChangeType(IKParamDef::Complex);
+    EXPECT_EQ(owning.GetCmplxBlock()->GetCount(), 1u);
+    EXPECT_TRUE(AssertionExpressions().empty());
+}
+
+// The owner an on-demand parameter asks for its data: it counts the
+// requests and the failed reads it hears of, and shares its own data.
+class KCountingOwner final : public KParameterOwner {
+public:
+    bool SupplyData(KParameterData& parameter) override {
+        ++asked;
+        if (!hasData) return false;
+        int type = IKParamDef::Terminator;
+        parameter.GetType(&type);
+        if (type == IKParamDef::DataModel) return parameter.SetDataModel(static_cast<IKEnumParamData*>(&list)) == S_OK;
+        if (type == IKParamDef::String) return parameter.SetString(text) == S_OK;
+        parameter.ShareData(&values);
+        return true;
+    }
+    void ReportError(const KParameterData&, const char* why) override { errors.push_back(why); }
+
+    int asked = 0;
+    bool hasData = true;
+    std::vector<std::string> errors;
+    KRealParameter values{3, 1};
+    KParamArray list;
+    const char16_t* text = u"from the owner";
+};
+
+// A real definition that does not tell its type until it answers.
+class KSilentDefinition final : public IKParamDef {
+public:
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetName(const char16_t** name) override { return m_row.GetName(name); }
+    HRESULT GetDefault(const char16_t** text) override { return m_row.GetDefault(text); }
+    HRESULT GetDescription(const char16_t** text) override { return m_row.GetDescription(text); }
+    HRESULT GetUnit(int* unit) override { return m_row.GetUnit(unit); }
+    HRESULT GetType(int* type) override { return answers ? m_row.GetType(type) : E_FAIL; }
+    HRESULT GetFlags(unsigned* flags) override { return m_row.GetFlags(flags); }
+    HRESULT SetFlags(unsigned flags) override { return m_row.SetFlags(flags); }
+    HRESULT Reserved(void* argument) override { return m_row.Reserved(argument); }
+    HRESULT GetNumbEnums(int* count) override { return m_row.GetNumbEnums(count); }
+    HRESULT GetEnumValue(int index, std::int32_t* value) override { return m_row.GetEnumValue(index, value); }
+
+    bool answers = false;
+
+private:
+    KParamDef m_row{u"Q", IKParamDef::Real, 15, 0, u"0", u"Description"};
+};
+
+TEST_F(FrameworkAdditionsTest, OnDemandParameterAsksItsOwnerOnceForDataItLacks) {
+    KCountingOwner owner;
+    for (int i = 0; i < 3; ++i) *owner.values.At(i, 0) = 10.0 + i;
+    KParamDef real = Row(IKParamDef::Real);
+    KParameterData p(&real, &owner);
+    EXPECT_TRUE(p.IsOnDemand());
+    EXPECT_FALSE(p.OwnsData());
+    EXPECT_EQ(p.GetOwner(), &owner);
+    EXPECT_EQ(owner.asked, 0);  // nothing is fetched before a read
+    double value = 0;
+    const KIndex third{2, 0};
+    EXPECT_EQ(p.GetReal(&third, &value), S_OK);
+    EXPECT_EQ(value, 12.0);
+    int rows = 0;
+    EXPECT_EQ(p.GetNumRows(&rows), S_OK);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(owner.asked, 1);
+    EXPECT_FALSE(p.OwnsData());  // the data stays the owner's
+
+    // Texts and data models come the same way; a copy keeps owner and flag.
+    KParamDef textRow = Row(IKParamDef::String);
+    KParameterData text(&textRow, &owner);
+    const char16_t* read = nullptr;
+    EXPECT_EQ(text.GetString(&read), S_OK);
+    EXPECT_EQ(read, owner.text);
+    KParamDef modelRow = Row(IKParamDef::DataModel);
+    const KParameterData model(&modelRow, &owner);
+    KParameterData copy(model);
+    EXPECT_TRUE(copy.IsOnDemand());
+    IKEnumParamData* list = nullptr;
+    EXPECT_EQ(copy.GetDataModel(&list), S_OK);
+    EXPECT_EQ(list, &owner.list);
+    EXPECT_EQ(owner.asked, 3);
+
+    // An owner without data is asked at every read and hears of each failure,
+    // as of a read of the wrong type.
+    owner.hasData = false;
+    KParameterData missing(&real, &owner);
+    EXPECT_EQ(missing.GetReal(&third, &value), E_FAIL);
+    EXPECT_EQ(missing.GetReal(&third, &value), E_FAIL);
+    int n = 0;
+    EXPECT_EQ(p.GetInteger(&third, &n), E_FAIL);
+    EXPECT_EQ(owner.asked, 5);
+    EXPECT_EQ(owner.errors, (std::vector<std::string>{"No data found for parameter P", "No data found for parameter P",
+                                                      "Parameter P must be an integer"}));
+
+    // Type 7 until the definition answers; only then is the owner asked.
+    owner.hasData = true;
+    KSilentDefinition silent;
+    KParameterData later(&silent, &owner);
+    EXPECT_EQ(later.GetReal(&third, &value), E_FAIL);
+    EXPECT_EQ(owner.asked, 5);
+    EXPECT_EQ(owner.errors.back(), "No data found for parameter Q");
+    silent.answers = true;
+    EXPECT_EQ(later.GetReal(&third, &value), S_OK);
+    EXPECT_EQ(value, 12.0);
+    EXPECT_EQ(owner.asked, 6);
 }
 
 TEST_F(FrameworkAdditionsTest, DataModelsAreCopiedOrSharedAndOwnedListsDeleted) {

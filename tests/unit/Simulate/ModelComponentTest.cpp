@@ -2,8 +2,10 @@
 // reference parsing, node lists, parameter objects, matrices and stamping.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -230,6 +232,101 @@ TEST_F(ModelComponentTest, ParametersAreWrittenByIndexAndTruncated) {
     EXPECT_TRUE(AssertionExpressions().empty());
     EXPECT_EQ(component.GetParamData(5), nullptr);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"data"}));
+}
+
+// An integer parameter takes the unset real as the unset integer, and
+// refuses (with a box naming it) a value that has no int.
+TEST_F(ModelComponentTest, IntegerParametersTakeTheUnsetValueAndRefuseValuesWithoutAnInt) {
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    component.ResizeParams(1, 1);
+    const KIndex p{0, 0};
+    const auto read = [&] {
+        int n = 0;
+        component.GetParamData(2)->GetInteger(&p, &n);
+        return n;
+    };
+    struct Case {
+        double value;
+        int stored;  // 5: refused, the value before stays
+        const char* box;
+    };
+    const Case cases[] = {
+        {DBL_MAX, INT_MAX, nullptr},
+        {2147483647.9, INT_MAX, nullptr},
+        {-2147483648.9, INT_MIN, nullptr},
+        {3e9, 5, "Integer parameter N of component BRANCH cannot take the value 3e+09"},
+        {-3e9, 5, "Integer parameter N of component BRANCH cannot take the value -3e+09"},
+        {-DBL_MAX, 5, "Integer parameter N of component BRANCH cannot take the value -1.79769e+308"},
+        {std::nan(""), 5, "Integer parameter N of component BRANCH cannot take the value nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        zar::platform::ClearRecordedMessageBoxes();
+        component.SetIntParam(2, p, 5.0);
+        component.SetIntParam(2, p, c.value);
+        EXPECT_EQ(read(), c.stored);
+        EXPECT_EQ(BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    }
+    // The vector form refuses such an element alone.
+    zar::platform::ClearRecordedMessageBoxes();
+    const double counts[] = {1.9, std::nan(""), DBL_MAX};
+    component.SetIntVectorParam(2, p, counts, 3);
+    int n = 0;
+    for (int row : {0, 1, 2}) {
+        const KIndex at{row, 0};
+        component.GetParamData(2)->GetInteger(&at, &n);
+        EXPECT_EQ(n, (std::array{1, INT_MAX, INT_MAX})[row]) << row;
+    }
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_TRUE(AssertionExpressions().empty());
+}
+
+// Every sweep point keeps its own vector: later points write their own
+// column of the parameter and leave the earlier ones as they were.
+TEST_F(ModelComponentTest, VectorsAtLaterSweepPointsKeepTheirOwnColumns) {
+    KModelComponent component(u"BRANCH", &head, 1, 2);
+    component.ResizeParams(3, 1);
+    const KIndex first{0, 0}, third{2, 0};
+    const double reals0[] = {1, 2, 3}, reals2[] = {4, 5, 6};
+    component.SetRealVectorParam(1, first, reals0, 3);
+    component.SetRealVectorParam(1, third, reals2, 3);
+    const double ints0[] = {7.5, 8.5}, ints2[] = {-9.5, 10.5};
+    component.SetIntVectorParam(2, first, ints0, 2);
+    component.SetIntVectorParam(2, third, ints2, 2);
+    const KComplex z0[] = {{1, 1}, {2, 2}}, z2[] = {{3, -3}, {4, -4}};
+    component.SetComplexVectorParam(3, first, z0, 2);
+    component.SetComplexVectorParam(3, third, z2, 2);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        double r = 0;
+        const KIndex at0{i, 0}, at1{i, 1}, at2{i, 2};
+        component.GetParamData(1)->GetReal(&at0, &r);
+        EXPECT_EQ(r, reals0[i]);
+        component.GetParamData(1)->GetReal(&at2, &r);
+        EXPECT_EQ(r, reals2[i]);
+        component.GetParamData(1)->GetReal(&at1, &r);  // a point not written
+        EXPECT_EQ(r, DBL_MAX);
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        int n = 0;
+        KComplex z;
+        const KIndex at0{i, 0}, at2{i, 2};
+        component.GetParamData(2)->GetInteger(&at0, &n);
+        EXPECT_EQ(n, static_cast<int>(ints0[i]));
+        component.GetParamData(2)->GetInteger(&at2, &n);
+        EXPECT_EQ(n, static_cast<int>(ints2[i]));
+        component.GetParamData(3)->GetComplex(&at0, &z);
+        EXPECT_EQ(z, z0[i]);
+        component.GetParamData(3)->GetComplex(&at2, &z);
+        EXPECT_EQ(z, z2[i]);
+    }
+    int rows = 0, columns = 0;
+    component.GetParamData(1)->GetNumRows(&rows);
+    component.GetParamData(1)->GetNumCols(&columns);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 3);
+    EXPECT_TRUE(AssertionExpressions().empty());
 }
 
 TEST_F(ModelComponentTest, ClearingAPointResetsEveryValueToItsUnsetValue) {
