@@ -8,6 +8,7 @@
 #include <boost/math/differentiation/autodiff.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ struct Geometry {
     const char* figures[9];  // LGG LGD LGS LDD LDS LSS RGT RDT RST
     bool referenceValues;
 };
+
+void PrintTo(const Geometry& g, std::ostream* os) { *os << g.name; }
 
 class GaNInterconnectGeometries : public ::testing::TestWithParam<Geometry> {};
 
