@@ -287,6 +287,14 @@ protected:
         for (const auto& [name, v] : values) params.Add(name, IKParamDef::Real, v);
         ASSERT_EQ(model.Initialize(&sweep, &params, &element), S_OK) << zar::test::MessageTexts(element).size();
     }
+    // The die with Ths, Scale_factor, radius1 and the temperature changing
+    // from the first point to the second.
+    void InitializeDie(KBB1_DWuq_sym_lossy_RFLDMOS1_SDD& die) {
+        Initialize(die, {{u"Ths", {50, -7.5}},
+                         {u"Scale_factor", {4, 1}},
+                         {u"radius1", {3.2e-5, 1.0}},
+                         {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    }
     zar::test::FakeParameterList params;
     zar::host::Sweep sweep{{1e9, 2e9}};
     zar::host::HostElement element{"X1", zar::test::QuietElementOptions()};
@@ -294,10 +302,7 @@ protected:
 
 TEST_F(DeviceValuesTest, DieFollowsThsAndScaleFactorAtEveryPoint) {
     KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
-    Initialize(die, {{u"Ths", {50, -7.5}},
-                     {u"Scale_factor", {4, 1}},
-                     {u"radius1", {3.2e-5, 1.0}},
-                     {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    InitializeDie(die);
     ASSERT_EQ(die.NumbComponents(), 49u);
     const double ths[] = {50, -7.5}, gain[] = {3, 0}, kelvin[] = {300.15, 350};
     int cccs = 0, pads = 0, cards = 0;
@@ -363,10 +368,7 @@ const char* const kDieCardValues =
 // the card's own parameter names.
 TEST_F(DeviceValuesTest, DieCardsTakeTheirRowsWhole) {
     KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
-    Initialize(die, {{u"Ths", {50, -7.5}},
-                     {u"Scale_factor", {4, 1}},
-                     {u"radius1", {3.2e-5, 1.0}},
-                     {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    InitializeDie(die);
     const auto writes = zar::test::ReadNamedWrites(kDieCardValues);
     const zar::host::RecordInfo card =
         zar::host::DescribeRecord(zar::host::ElementRegistry::Instance().Find(u"Orlek_TRQ9A"));
