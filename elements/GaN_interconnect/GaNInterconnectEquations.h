@@ -180,7 +180,7 @@ struct KGaNInterconnectEquations {
         if (Q) Q[2] = r.Q2, Q[3] = r.Q3, Q[4] = r.Q4;
     }
 
-    // Each output carries exactly its documented partials, zero ones
+    // Each output carries exactly the model's partials, zero ones
     // included: I1 by V1, V5, V6, V7; I5, I6, I7 by V1 and their own
     // voltage; Q2..Q4 by V2..V4.
     static void FirstOrder(const Params& p, const double* V, KNLVar* I, KNLVar* Q);

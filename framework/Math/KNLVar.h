@@ -22,7 +22,7 @@
 class KNLVar {
 public:
     KNLVar() = default;
-    // Partials start at zero. Explicit: only the documented mixed forms with
+    // Partials start at zero. Explicit: only the declared mixed forms with
     // double exist, no silent conversion.
     explicit KNLVar(double initialValue, std::uint32_t initialMask = 0, int depVarCount = 1)
         : maxDepVar(depVarCount), mask(initialMask), value(initialValue) {}

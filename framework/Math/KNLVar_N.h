@@ -23,7 +23,7 @@ public:
     static constexpr int MAX_ORDER = 3;
 
     KNLVar_N() = default;
-    // Derivatives start at zero. Explicit: only the documented mixed forms with
+    // Derivatives start at zero. Explicit: only the declared mixed forms with
     // double exist, no silent conversion.
     explicit KNLVar_N(double initialValue, int order = 0, int depVarCount = 1)
         : maxOrder(order), nDepVar(depVarCount), value(initialValue) {}

@@ -176,7 +176,7 @@ protected:
     KConcreteEleRecord<KCheckedLeaf<3>> leaf3{3, 0, 6, u"test\\CHECKED_LEAF3", u"s", u"d", u"ZAR", 1, 0x4000, 0, 0};
 };
 
-TEST_F(AssertionTextsTest, EachDocumentedTextIsReportedAsItStands) {
+TEST_F(AssertionTextsTest, EachAssertionTextIsReportedAsItStands) {
     params.Add(u"P", IKParamDef::Real, {1.0});
     KParamDef realRow(u"P", IKParamDef::Real, 15, 0, u"0", u"Description");
     KParamDef integerRow(u"N", IKParamDef::Integer, 15, 0, u"0", u"Description");

@@ -13,7 +13,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <span>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -248,7 +251,7 @@ TEST_F(CompositeHfetTest, ComponentsSitOnTheirNodes) {
 }
 
 // The bound texts the checker derives from the table's constraint column,
-// in test order, against the document's list of the setter's 80 tests.
+// in test order, against the list of the setter's 80 tests.
 TEST_F(CompositeHfetTest, EightyBoundsInTestOrder) {
     const std::vector<std::string> expected = {
         "SWET>=0.000000e+000", "SWET<=1.000000e+000", "NCELL>0.000000e+000", "TR>=-(2.731500e+002)",
@@ -463,6 +466,122 @@ TEST_F(CompositeHfetTest, CardWritesNameTheComponentsRows) {
                 const std::string user = own.params[std::size_t(w.value)].name;
                 EXPECT_EQ(user.substr(0, 15), Utf16ToUtf8(w.name).substr(0, 15)) << card.name << " " << w.index;
             }
+        }
+    }
+}
+
+// The fixed values the cards write, as index, component parameter and
+// value, "(integer)" where written as an integer; copied as they stand.
+const char* const kTrq9bFixed = R"(
+1 `LEVEL` 602 (integer); 2 `TYPE` 1 (integer); 17 `NCELLR` 1; 18 `LGFR` 0.0001; 19 `PCELLR` 4e-5;
+20 `WVBARGATER` 1.5e-5; 21 `WVBARDRAINR` 3e-5; 22 `TR` 21; 23 `VFB` -0.3318; 24 `STVFB` -0.00838; 25 `KO` 1.296;
+26 `KPINV` 0; 27 `PHIB` 0.8301; 28 `STPHIB` 0.003802; 29 `BET` 0.05969; 30 `ETABET` 1.667; 31 `THESR` 0.01236;
+32 `ETASR` 1e-6; 33 `THEPH` 0.02595; 34 `ETAPH` 1.35; 35 `ETAMOB` 1.3; 36 `STETAMOB` 0; 37 `NU` 2; 38 `NUEXP` 5.25;
+39 `CS` 0.5964; 40 `ETACS` 0.8845; 41 `THESAT` 2.009; 42 `ETASAT` 1.47; 43 `THESATG` 0.1862; 44 `THETH` 0;
+45 `SDIBL` 0.04855; 46 `MO` 0.4665; 47 `SSF` 0.002283; 48 `ALP` 0.08691; 49 `VP` 0.05; 50 `MEXP` 2; 51 `A1CH` 2.4;
+52 `STA1CH` 0; 53 `A2CH` 32; 54 `A3CH` 1; 55 `TOX` 2.5e-8; 56 `COX` 1e-13; 57 `PART` 0.5; 58 `ADJ` 1; 59 `XDEP1` 1;
+60 `DELQ` 0; 61 `LENGTH` 2.5e-7; 62 `VFBOV` -4; 63 `KOV` 1; 64 `CGSO` 0; 65 `CGDO` 0; 66 `RON` 48.44;
+67 `ETARON` 1.182; 68 `RSAT` 8284; 69 `NSAT` 0.24; 70 `VSAT` 3.196; 71 `ETAVSAT` 0.9399; 72 `EC` 2.2e6;
+73 `PSAT` 1.794; 74 `VPDR` 24; 75 `VPDR1` 22; 76 `DCH` 1e21; 77 `DSUB` 1e21; 78 `VSUB` 0.6; 79 `VGAP` 1.2;
+80 `VDEP` 0.004; 81 `A1DR` 0.00055; 82 `STA1DR` 0; 83 `A2DR` 60; 84 `A3DR` 1; 85 `RBB` 8.1; 86 `ETARBB` 0;
+87 `RPW` 2000; 88 `LPW` 6.6e-6; 89 `CSOURCE` 0.0026; 90 `CDIODE1` 4.5e-14; 91 `VBIDIODE1` 0.9; 92 `PDIODE1` 0.332;
+93 `CDIODE2` 8e-14; 94 `VBIDIODE2` 0.9; 95 `PDIODE2` 0.3441; 96 `NDIODE2` 0.5; 97 `SDIODE2` 0; 98 `CDIODE3` 8.5e-14;
+99 `VBIDIODE3` 0.9; 100 `PDIODE3` 0.4689; 101 `REPI` 0.012; 102 `TEPI` 3e-6; 103 `DEPEPI1` 0.1; 104 `DEPEPI3` 0.1;
+105 `LDEX` 3e-6; 106 `GMIN` 1e-11; 107 `RTHWS` 107; 108 `CTHWS` 1.25e-7; 109 `ATH` 1; 110 `EXRTH` 0; 111 `TSCALE` 1;
+112 `RTHCOR` 1; 113 `KAPPA` 150; 114 `TSUBTH` 0.00018; 115 `LTH` 6.8e-6; 116 `VDSBR` 65; 117 `NGATECON` 13;
+118 `WGATE` 3e-6; 119 `WDRAIN` 4.17e-6; 120 `LEPI` 1.08e-5; 121 `LEXTG` 1.7e-5; 122 `LEXTD` 1.7e-5;
+123 `RMETAL` 0.01; 124 `RPOLY` 3; 125 `RPOLYVER` 185; 126 `WGATEPOLY` 4e-7; 127 `TFING` 2.8e-6; 128 `RSUB` 0.0001;
+129 `RSOURCE` 0.15; 130 `RSHIELD` 1.77; 131 `TZ` 0.00012; 132 `TSUB` 0.00012; 133 `INDUCON` 1; 134 `MUTUALON` 1;
+135 `REDDYON` 1; 136 `CIGB1` 3.646e-15; 137 `CIGB2` 4.83e-15; 138 `CIGB3` 7.278e-15; 139 `CIGB41` 0;
+140 `CIGB42` 3.853e-14; 141 `CIGGS` 6.46e-14; 142 `CIDB1` 8.021e-15; 143 `CIDB2` 1e-20; 144 `CIDB3` 1.844e-14;
+145 `CIGD11` 5.953e-16; 146 `CIGD12` 8.804e-17; 147 `CIGD2` 2.361e-15; 148 `CIGD3` 5.625e-16; 149 `CIGD4` 1.914e-15;
+150 `RIGB1` 10; 151 `RIGB3` 34; 152 `RIDB1` 40; 153 `RIDB3` 45; 154 `DISTR1` 0.5193; 155 `DISTR2` 0.6657;
+156 `DISTR3` 12.9; 157 `DISTL1` 0.3261; 158 `DISTL2` 0.2486; 159 `DISTL3` 0.4253; 160 `DISTC1` 0.45;
+161 `DISTC2` 0.35; 162 `DISTC3` 0.2
+)";
+const char* const kGnw9aFixed = R"(
+1 `SWET` 1; 3 `TR` 21; 5 `RTH` 9.227; 6 `STRTH` 1.128; 7 `TAUTH` 0.0001; 8 `SWRTHVAR` 1; 10 `LEVEL` 303;
+11 `TYPE` 1; 12 `SWIGATE` 0; 13 `SWIMPACT` 0; 14 `SWGIDL` 0; 15 `SWJUNCAP` 0; 16 `QMC` 0; 17 `VFB` -3.75;
+18 `STVFB` -0.0476; 19 `TOX` 2.2e-8; 20 `EPSOX` 3.453e-11; 21 `HEPSOX` 3.453e-11; 22 `KO` 0.001; 23 `VNSUB` 0;
+24 `NSLP` 0.05; 25 `DNSUB` 0; 26 `PHIB` 1.302; 27 `STPHIB` 0.04396; 28 `NP` 0; 29 `CT` 0; 30 `TOXOV` 2e-9;
+31 `NOV` 5e25; 32 `CF` 0.03543; 33 `CFB` 0; 34 `BETN` 1337; 35 `STBET` 1.664; 36 `MUE` 0; 37 `STMUE` 0;
+38 `THEMU` 2; 39 `STTHEMU` 0; 40 `CS` 8.882e-16; 41 `STCS` -5; 42 `XCOR` 0; 43 `STXCOR` 0; 44 `FETA` 1; 45 `RS` 0;
+46 `STRS` 0; 47 `RSB` 0; 48 `RSG` 0; 49 `THESAT` 1.916; 50 `STTHESAT` 0.6625; 51 `THESATB` 0;
+52 `THESATG` -0.002867; 53 `AX` 2; 54 `ALP` 0.05; 55 `ALP1` 0; 56 `ALP2` 0; 57 `VP` 0.05; 58 `COX` 3.8e-12;
+59 `CGOV` 6.732e-13; 60 `CGBOV` 0; 61 `CFR` 0; 62 `ACCUON` 0; 63 `HVFB` -8.417; 64 `HCOXSCAL` 0.182;
+65 `HTOX` 1.15e-7; 66 `HCFR` 0; 67 `HCF` 0.03543; 68 `HKOSCAL` 5.2272; 69 `HPHIBSCAL` 1; 70 `HCGOV` 2.3e-14;
+71 `NDF` 3; 73 `LFING` 0.0004; 74 `WG` 1.3e-6; 75 `TG` 3.6e-7; 76 `PG` 7e-5; 77 `TD` 6e-6; 78 `PD` 0.00014;
+79 `TS` 6e-6; 80 `LGD` 3.5e-6; 81 `LGS` 1.423e-6; 82 `RGSHEET` 0.07355; 83 `RDSHEET` 0.02; 84 `RSSHEET` 0.02;
+85 `LGEXT` 8e-6; 86 `LDEXT` 2.2e-5; 87 `LSEXT` 4e-5; 88 `STRGSHT` -1.003; 89 `STRDSHT` 0; 90 `STRSSHT` 0;
+91 `NBARCONT` 1; 92 `WBAR` 2e-5; 93 `TBAR` 9e-7; 94 `RBARSHEET` 0.02; 95 `STRBARSHT` -0.9833; 96 `INTMULT` 1;
+97 `RO` 0.7967; 98 `IHC` 4; 99 `STRO` -1.545; 100 `STIHC` 1; 101 `MEXP` 0.5441; 102 `ISR` 2.69e-12; 103 `STIS` 5866;
+104 `IFR` 1.855; 105 `STIF` -0.6424; 106 `ISMAX` 0.0024; 107 `IMAX` 10; 109 `RCONT` 1.331; 110 `STRCONT` 0.2129;
+111 `CDBO` 9.143e-13; 112 `CGSO` 1.614e-12; 113 `CGDO` 1.077e-13
+)";
+
+struct FixedWrite {
+    int index;
+    std::string name;
+    double value;
+    bool integer;
+};
+
+// "17 `NCELLR` 1; 1 `LEVEL` 602 (integer); ..."
+std::vector<FixedWrite> ReadFixedWrites(const std::string& text) {
+    std::vector<FixedWrite> writes;
+    std::stringstream in(text);
+    for (std::string entry; std::getline(in, entry, ';');) {
+        std::istringstream fields(entry);
+        FixedWrite w{};
+        std::string name, value, rest;
+        if (!(fields >> w.index >> name >> value) || name.size() < 3 || name.front() != '`' || name.back() != '`')
+            throw std::invalid_argument("not a fixed value: " + entry);
+        fields >> rest;
+        if (!rest.empty() && rest != "(integer)") throw std::invalid_argument("not a fixed value: " + entry);
+        std::size_t used = 0;
+        w.value = std::stod(value, &used);
+        if (used != value.size()) throw std::invalid_argument("not a number: " + entry);
+        w.name = name.substr(1, name.size() - 2);
+        w.integer = !rest.empty();
+        writes.push_back(w);
+    }
+    return writes;
+}
+
+// Each fixed value reaches the component at its index, under that name, as
+// an integer where listed so, bit for bit; with the user values they make
+// up every model parameter of the component.
+TEST_F(CompositeHfetTest, CardsWriteTheirFixedValues) {
+    struct Card {
+        const char* name;
+        const char* fixed;
+        std::size_t count;
+        std::vector<int> userIndices;
+        int last;
+    };
+    for (const Card& c : {Card{"Orlek_TRQ9B", kTrq9bFixed, 148, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 163}, 163},
+                          Card{"Orlek_GNW9A_V03", kGnw9aFixed, 108, {2, 4, 9, 72, 108, 114}, 114}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FixedWrite> fixed = ReadFixedWrites(c.fixed);
+        ASSERT_EQ(fixed.size(), c.count);
+        std::vector<int> indices = c.userIndices;
+        for (const FixedWrite& w : fixed) indices.push_back(w.index);
+        std::sort(indices.begin(), indices.end());
+        std::vector<int> all(std::size_t(c.last));
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(indices, all);
+
+        Instance card(c.name, {}, {1e9, 2e9});
+        ASSERT_TRUE(card.initialised) << card.Error();
+        IKModelComponent* component = card.components.at(0);
+        const char16_t* element = nullptr;
+        component->GetElementName(&element);
+        const auto table = zar::host::DescribeRecord(Find(Utf16ToUtf8(element)));
+        for (const FixedWrite& w : fixed) {
+            SCOPED_TRACE(w.name);
+            EXPECT_EQ(table.params.at(std::size_t(w.index)).name, w.name);
+            EXPECT_EQ(IsInteger(component, w.index), w.integer);
+            for (int point = 0; point < 2; ++point) EXPECT_EQ(Value(component, w.index, point), w.value);
         }
     }
 }

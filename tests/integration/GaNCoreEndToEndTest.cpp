@@ -1,7 +1,7 @@
 // The hidden GaN core element evaluated end to end as the simulator runs it:
 // placed from the element library with its parameter values, its currents,
 // charges and first derivatives taken through the N-branch entries. Checked
-// against the documented bias points, central differences of its own values,
+// against the model's reference bias points, central differences of its own values,
 // the fixed partial table and physical invariants.
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ protected:
 double Current(const std::vector<BranchResult>& r, int branch, int t = 0) { return r[branch - 1].current.values[t]; }
 double Charge(const std::vector<BranchResult>& r, int branch, int t = 0) { return r[branch - 1].charge->values[t]; }
 
-TEST_F(GaNCoreEndToEndTest, TheDocumentedBiasPointsGiveTheirZeroAndSignPatternsInEveryInstance) {
+TEST_F(GaNCoreEndToEndTest, TheReferenceBiasPointsGiveTheirZeroAndSignPatternsInEveryInstance) {
     const std::vector<double> onState = {-1, 0.01, 0.02, 0, 1, 5, 0, 5, -4};
     const std::vector<double> interchanged = {-1.5, 0.01, 0.02, 0, 0.5, -1, 1, 0, 1.5};
     const Settings switches = {"SWIGATE=1", "SWIMPACT=1", "SWGIDL=1", "SWJUNCAP=1", "SWET=1"};

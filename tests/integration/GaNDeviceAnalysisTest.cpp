@@ -1,6 +1,6 @@
 // The GaN devices analysed as zarsim analyses them. With a linear stand-in
 // of the GaN card in place of the element library, each device is a linear
-// network whose port admittance ngspice computes from the documents' tables.
+// network whose port admittance ngspice computes from the devices' component tables.
 // With the element library, the devices are biased with the card's gate
 // diodes (shells) left open: the die's thermal node follows terminal 4 when
 // Zth_Enable is 0 and rises by the heat flow times Rth when it is 1, every
@@ -151,7 +151,7 @@ std::complex<double> ThermalAdmittance(const std::string& device, double omega) 
 }
 
 // Port Y of every device through the stand-in card: at 0.1 to 6 GHz the
-// electrical ports against ngspice on the documents' tables and nothing
+// electrical ports against ngspice on the devices' component tables and nothing
 // between them and the thermal port; the thermal port against its closed
 // form where the thermal network shows (10 Hz to 10 kHz; at GHz its
 // capacitance is ~1e6 S beside the 100 ohm, and neither simulator keeps

@@ -1,12 +1,12 @@
 #pragma once
-// The packaged GaN devices as the documents' tables give them, shared by the
+// The packaged GaN devices as their component tables give them, shared by the
 // GaN device tests.
 #include <stdexcept>
 #include <string>
 
 namespace zar::test::gan {
 
-// The documents' tables as they stand; the dual-path devices write their own
+// The component tables as they stand; the dual-path devices write their own
 // Zth_Enable (1) and temperature (2) into both paths.
 struct DeviceText {
     const char* name;

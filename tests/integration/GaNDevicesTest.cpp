@@ -2,7 +2,7 @@
 // Orlek_GNW7B_10, Orlek_GNW7B_30 and Orlek_TRQyy loaded as the simulator loads
 // them: their records and registration order, every element's components,
 // nodes and values read back after Initialize on a swept Zth_Enable and
-// temperature against a copy of the documents' tables, the operating-point
+// temperature against a copy of their component tables, the operating-point
 // lists, and zarsim list, show, tree and netlist on them.
 #include <gtest/gtest.h>
 
@@ -168,7 +168,7 @@ IKModelComponent* Row(zar::host::PlacedInstance& instance, std::size_t row) {
     return zar::test::Components(instance.Model()).at(row - 1);
 }
 
-TEST_F(GaNDevicesTest, DocumentedOdditiesAreKept) {
+TEST_F(GaNDevicesTest, TheTablesOdditiesAreKept) {
     LoadDevices();
     const auto place = [](const std::string& name, std::vector<zar::host::ParameterSetting> settings = {}) {
         return std::make_unique<zar::host::PlacedInstance>(name, settings, std::vector<double>{1e9},
@@ -259,7 +259,7 @@ std::vector<std::string> OwnEntries(const std::string& name) {
     return names;
 }
 
-TEST_F(GaNDevicesTest, OperatingPointListsHoldTheDocumentedReferences) {
+TEST_F(GaNDevicesTest, OperatingPointListsHoldTheirReferences) {
     LoadDevices();
     const std::vector<std::string>& children = kCompositeChildren;
     std::vector<std::string> composite = {"Orlek_RFHFET303"};

@@ -1,6 +1,6 @@
 // The GaN interconnect core as the simulator drives it: the value-only,
 // first-derivative and higher-order paths give the same values, the
-// first-derivative path reports exactly its documented partial pairs, and
+// first-derivative path reports exactly the model's partial pairs, and
 // outputs the equations do not form come back undefined.
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F(GaNInterconnectCoreTest, ValueOnlyRequestLeavesUnformedOutputsUndefined) 
     }
 }
 
-TEST_F(GaNInterconnectCoreTest, FirstDerivativesMarkExactlyTheDocumentedPairs) {
+TEST_F(GaNInterconnectCoreTest, FirstDerivativesMarkExactlyTheModelsPairs) {
     Init({{u"SWET", 0}});
     Run(kV, true);
     const auto mask = [](std::initializer_list<int> branches) {
@@ -122,13 +122,24 @@ TEST_F(GaNInterconnectCoreTest, EveryPathGivesTheSameValues) {
     EXPECT_EQ(qn[1].GetValue(), DBL_MAX);
 }
 
+// Without a charge array the value-only and first-derivative paths give the
+// currents they give with one, and still leave I2 to I4 undefined.
 TEST_F(GaNInterconnectCoreTest, WithoutChargesTheCurrentsAreTheSame) {
-    Init({{u"SWET", 1}});
-    Run(kV, true, true);
-    const double withCharges = i[1].GetValue();
-    Run(kV, true, false);
-    EXPECT_EQ(i[1].GetValue(), withCharges);
-    EXPECT_EQ(q[2].GetValue(), DBL_MAX);
+    Init({{u"SWET", 1}, {u"STRGSHT", 1.5}});
+    for (bool seeded : {false, true}) {
+        SCOPED_TRACE(seeded ? "first derivatives" : "values");
+        Run(kV, seeded, true);
+        KNLVar withCharges[8];
+        for (int b = 1; b <= 7; ++b) withCharges[b] = i[b];
+        Run(kV, seeded, false);
+        for (int b : {1, 5, 6, 7}) {
+            EXPECT_EQ(i[b].GetValue(), withCharges[b].GetValue()) << b;
+            EXPECT_NE(i[b].GetValue(), DBL_MAX) << b;
+            EXPECT_EQ(GetMaxOrder(i[b]), GetMaxOrder(withCharges[b])) << b;
+            for (int j = 0; j < 7; ++j) EXPECT_EQ(i[b].GetDiffValue(j, 1), withCharges[b].GetDiffValue(j, 1)) << b;
+        }
+        for (int b : {2, 3, 4}) EXPECT_EQ(i[b].GetValue(), DBL_MAX) << b;
+    }
 }
 
 TEST_F(GaNInterconnectCoreTest, TwoDevicesInParallelHalveEveryOutputAndPartial) {

@@ -362,7 +362,7 @@ TEST_F(GaNInterconnectElementTest, SmallSignalNetworkIsResistanceInSeriesWithCou
             EXPECT_TRUE(point.y.row(6).isZero(0.0) && point.y.col(6).isZero(0.0)) << label;
         }
     }
-    // The documented defaults, 5e-6 relative.
+    // The model's reference values at its defaults, 5e-6 relative.
     const SeriesNetwork defaults = NetworkOf({});
     PlacedInstance instance = Place({}, {1e9});
     const ComplexMatrix z = zar::host::RunLinearAnalysis(instance, 50.0)[0].y.block(3, 3, 3, 3).inverse();

@@ -1,5 +1,5 @@
 // The two inductor Q models. INDQ_Orlek: the values it writes into its nine
-// built-in components, its impedance against the documented numbers and
+// built-in components, its impedance against its reference values and
 // against ngspice for the same nine elements, and the refusal of values
 // that make a ladder element non-finite. INDQ_Tamsel: its constraint
 // messages, its closed-form impedance in an independent form, the floor
@@ -34,10 +34,10 @@ using Complex = std::complex<double>;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // L = 1 nH, Q = 10 at F = 1 GHz, Rdc = 10 mohm: the resistance and
-// inductance of the ladder as the documents give them.
+// inductance of the ladder as the model gives them.
 constexpr double kRx = 0.6183185307179587;
 constexpr double kLx = 9.840845056908106e-11;
-const std::vector<std::string> kDocumented = {"L=1n", "Q=10", "F=1e9", "Rdc=10m"};
+const std::vector<std::string> kReferenceSettings = {"L=1n", "Q=10", "F=1e9", "Rdc=10m"};
 
 // The parameter list of the four model parameters, one value per sweep point.
 void AddParameters(zar::test::FakeParameterList& list, std::vector<double> L, std::vector<double> Q,
@@ -88,7 +88,7 @@ std::vector<Component> ComponentsAt(KAgregateModel& model, const KIndex& point) 
 
 TEST_F(InductorQModelsTest, OrlekWritesItsNineComponentsAtEverySweepPoint) {
     zar::test::FakeParameterList params;
-    // Point 0 the documented values, point 1 the element's defaults (Rdc 1),
+    // Point 0 the reference settings, point 1 the element's defaults (Rdc 1),
     // whose ladder values are negative and are written as they are.
     AddParameters(params, {1e-9, 1e-9}, {10, 10}, {1e9, 1e9}, {0.01, 1});
     zar::host::Sweep sweep({1e9, 2e9});
@@ -122,12 +122,12 @@ TEST_F(InductorQModelsTest, OrlekWritesItsNineComponentsAtEverySweepPoint) {
 }
 
 TEST_F(InductorQModelsTest, OrlekShowsLAndQAtF) {
-    const std::vector<Complex> z = Impedances(kDocumented, "INDQ_Orlek", {1e7, 1e9, 1e10});
-    const Complex documented[] = {{0.031, 0.129}, {0.615, 6.263}, {1.93, 58.5}};
+    const std::vector<Complex> z = Impedances(kReferenceSettings, "INDQ_Orlek", {1e7, 1e9, 1e10});
+    const Complex reference[] = {{0.031, 0.129}, {0.615, 6.263}, {1.93, 58.5}};
     const double halfDigit[] = {5e-4, 5e-4, 5e-2};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(z[k].real(), documented[k].real(), k == 2 ? 5e-3 : 5e-4) << k;
-        EXPECT_NEAR(z[k].imag(), documented[k].imag(), halfDigit[k]) << k;
+        EXPECT_NEAR(z[k].real(), reference[k].real(), k == 2 ? 5e-3 : 5e-4) << k;
+        EXPECT_NEAR(z[k].imag(), reference[k].imag(), halfDigit[k]) << k;
     }
     EXPECT_NEAR(z[1].imag() / z[1].real(), 10.2, 0.05);
     EXPECT_NEAR(z[1].imag() / (kTwoPi * 1e9), 0.997e-9, 0.5e-12);
@@ -136,13 +136,13 @@ TEST_F(InductorQModelsTest, OrlekShowsLAndQAtF) {
 // Without the series part the ladder follows Rx (1 + j) sqrt(f / F).
 TEST_F(InductorQModelsTest, OrlekLadderGrowsWithTheRootOfFrequency) {
     const std::vector<double> frequencies = {1e8, 1e9, 1e10};
-    const std::vector<Complex> z = Impedances(kDocumented, "INDQ_Orlek", frequencies);
+    const std::vector<Complex> z = Impedances(kReferenceSettings, "INDQ_Orlek", frequencies);
     const double w0Lx = kTwoPi * 1e9 * kLx;
-    const double documented[][2] = {{0.312, 0.309}, {0.979, 0.968}, {3.106, 3.059}};
+    const double reference[][2] = {{0.312, 0.309}, {0.979, 0.968}, {3.106, 3.059}};
     for (int k = 0; k < 3; ++k) {
         const Complex ladder = z[k] - 0.01 - Complex(0, kTwoPi * frequencies[k] * (1e-9 - kLx));
-        EXPECT_NEAR(ladder.real() / kRx, documented[k][0], 5e-4) << frequencies[k];
-        EXPECT_NEAR(ladder.imag() / w0Lx, documented[k][1], 5e-4) << frequencies[k];
+        EXPECT_NEAR(ladder.real() / kRx, reference[k][0], 5e-4) << frequencies[k];
+        EXPECT_NEAR(ladder.imag() / w0Lx, reference[k][1], 5e-4) << frequencies[k];
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(InductorQModelsTest, OrlekMatchesNgspiceForItsNineElements) {
                   8.42921 * kLx, 1e-9 - kLx, 3.06501 * kLx, 1.08987 * kLx, 0.395321 * kLx, 0.352474 * kRx,
                   1.085 * kRx, 2.95174 * kRx, 14.224 * kRx);
     const auto reference = zar::test::NgspiceImpedance(netlist, 2, 1e7, 1e10, 7);
-    PlacedInstance instance("INDQ_Orlek", PlacedInstance::ParseSettings(kDocumented), reference.frequencies,
+    PlacedInstance instance("INDQ_Orlek", PlacedInstance::ParseSettings(kReferenceSettings), reference.frequencies,
                             zar::test::QuietElementOptions());
     const auto points = zar::host::RunLinearAnalysis(instance, 50.0);
     ASSERT_EQ(points.size(), reference.frequencies.size());
@@ -268,7 +268,7 @@ TEST_F(InductorQModelsTest, TamselFollowsItsClosedForm) {
     }
 }
 
-TEST_F(InductorQModelsTest, TamselDocumentedValues) {
+TEST_F(InductorQModelsTest, TamselReferenceValues) {
     // Rdc 0: R0 = 0.05 w0 L / Q; exactly L and Q at F.
     const TamselResult r = Tamsel(1e-9, 10, 1e9, 0.0, {0.0, 1e9});
     ASSERT_EQ(r.error, "");

@@ -1,7 +1,7 @@
 // The LDMOS device plug-ins Orlek_TRQ4C_40P, Orlek_TRQ4D_40P and Orlek_TRQ4F
 // loaded as the simulator loads them: every element's components, nodes and
 // values read back after Initialize on a swept Zth_Enable and temperature,
-// against a copy of the documents' tables; their records and registration
+// against a copy of their component tables; their records and registration
 // order; zarsim list, show, tree and netlist; and the package network of a
 // one-path and a dual-path device against ngspice with the shells left open.
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ namespace {
 using zar::host::ElementRegistry;
 
 // ---------------------------------------------------------------------------
-// The documents' tables, copied as they stand.
+// The devices' component tables, copied as they stand.
 
 const char* const kOnePathTRQ4CL = R"(
 | 1 | `INDQ_Orlek` | (15, 1) | 1: 2.5e-11; 2: 100; 3: 2.1e9; 4: 0 |
@@ -122,7 +122,7 @@ const char* const kDieWrappers = R"(
 
 // A written value: a constant, the device's temperature T, its Zth_Enable,
 // or the thermal switch Zth_Enable × 1e9 + 1e-18.
-struct DocValue {
+struct WrittenValue {
     enum Kind { Constant, Temperature, Zth, Switch } kind = Constant;
     double value = 0;
     double At(double zth, double t) const {
@@ -136,18 +136,18 @@ struct DocValue {
     }
 };
 
-struct DocRow {
+struct ComponentRow {
     std::string reference;
     std::vector<int> nodes;
-    std::map<int, DocValue> writes;
+    std::map<int, WrittenValue> writes;
     std::string Element() const { return reference.substr(reference.find('^') + 1); }
 };
 
-struct DocElement {
+struct DeviceTable {
     std::string name;
     int terminals = 0;
     int nodes = 0;
-    std::vector<DocRow> rows;
+    std::vector<ComponentRow> rows;
 };
 
 std::string Trim(std::string s) {
@@ -174,17 +174,17 @@ std::vector<std::vector<std::string>> TableLines(const char* text) {
     return lines;
 }
 
-DocValue ParseValue(const std::string& text) {
-    if (text == "T") return {DocValue::Temperature};
-    if (text == "Zth_Enable") return {DocValue::Zth};
+WrittenValue ParseValue(const std::string& text) {
+    if (text == "T") return {WrittenValue::Temperature};
+    if (text == "Zth_Enable") return {WrittenValue::Zth};
     if (text.rfind("Zth_Enable", 0) == 0) {
         EXPECT_NE(text.find("× 1e9 + 1e-18"), std::string::npos) << text;
-        return {DocValue::Switch};
+        return {WrittenValue::Switch};
     }
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     EXPECT_EQ(*end, '\0') << text;
-    return {DocValue::Constant, v};
+    return {WrittenValue::Constant, v};
 }
 
 std::vector<int> ParseNodes(const std::string& text) {
@@ -194,8 +194,8 @@ std::vector<int> ParseNodes(const std::string& text) {
     return nodes;
 }
 
-DocRow ParseRow(const std::string& reference, const std::string& nodes, const std::string& written) {
-    DocRow row{reference, ParseNodes(nodes), {}};
+ComponentRow ParseRow(const std::string& reference, const std::string& nodes, const std::string& written) {
+    ComponentRow row{reference, ParseNodes(nodes), {}};
     std::stringstream in(written);
     for (std::string entry; std::getline(in, entry, ';');) {
         const auto colon = entry.find(':');
@@ -204,33 +204,33 @@ DocRow ParseRow(const std::string& reference, const std::string& nodes, const st
     return row;
 }
 
-DocElement OnePath(const std::string& name, int nodes, const char* table) {
-    DocElement e{name, 4, nodes, {}};
+DeviceTable OnePath(const std::string& name, int nodes, const char* table) {
+    DeviceTable e{name, 4, nodes, {}};
     for (const auto& cells : TableLines(table)) e.rows.push_back(ParseRow(cells[1], cells[2], cells[3]));
     return e;
 }
 
-DocElement DualPath(const std::string& name) {
-    DocElement e{name, 6, 6, {}};
+DeviceTable DualPath(const std::string& name) {
+    DeviceTable e{name, 6, 6, {}};
     for (const auto& cells : TableLines(kDualPaths))
         if (cells[0] == name) e.rows.push_back(ParseRow(cells[2], cells[3], cells[4]));
     return e;
 }
 
 // One component, "^Orlek_TRQ9A" on (1, 2, 3, 4, 4), indices 1 to 10 of the card.
-DocElement DieWrapper(const std::string& name) {
-    DocElement e{name, 4, 4, {}};
+DeviceTable DieWrapper(const std::string& name) {
+    DeviceTable e{name, 4, 4, {}};
     for (const auto& cells : TableLines(kDieWrappers)) {
         if (cells[0] != name) continue;
-        DocRow row{"^Orlek_TRQ9A", {1, 2, 3, 4, 4}, {}};
+        ComponentRow row{"^Orlek_TRQ9A", {1, 2, 3, 4, 4}, {}};
         for (int i = 1; i <= 10; ++i) row.writes[i] = ParseValue(cells[std::size_t(i)]);
         e.rows.push_back(row);
     }
     return e;
 }
 
-const std::vector<DocElement>& Documented() {
-    static const std::vector<DocElement> elements = {
+const std::vector<DeviceTable>& Tables() {
+    static const std::vector<DeviceTable> elements = {
         DualPath("Orlek_TRQ4C_40P_V0p1"),
         OnePath("Orlek_TRQ4CL_40P_A1", 19, kOnePathTRQ4CL),
         DieWrapper("Orlek_TRQ4CL_40P_C"),
@@ -243,10 +243,10 @@ const std::vector<DocElement>& Documented() {
     return elements;
 }
 
-const DocElement& Doc(const std::string& name) {
-    for (const DocElement& e : Documented())
+const DeviceTable& TableOf(const std::string& name) {
+    for (const DeviceTable& e : Tables())
         if (e.name == name) return e;
-    throw std::logic_error("no documented element " + name);
+    throw std::logic_error("no table of element " + name);
 }
 
 // ---------------------------------------------------------------------------
@@ -288,15 +288,15 @@ protected:
     // The element's components, checked row by row against its table with
     // the device's own values `zth` and `kelvin` per sweep row, and every
     // nested device with the values its row writes into it.
-    void CheckLevel(IKNLAgregateModel* aggregate, const DocElement& doc, const std::vector<double>& zth,
+    void CheckLevel(IKNLAgregateModel* aggregate, const DeviceTable& table, const std::vector<double>& zth,
                     const std::vector<double>& kelvin, const std::string& where) {
         SCOPED_TRACE(where);
         const std::vector<IKModelComponent*> components = Components(aggregate);
-        ASSERT_EQ(components.size(), doc.rows.size());
+        ASSERT_EQ(components.size(), table.rows.size());
         for (std::size_t k = 0; k < components.size(); ++k) {
             SCOPED_TRACE("row " + std::to_string(k + 1));
             IKModelComponent* c = components[k];
-            const DocRow& row = doc.rows[k];
+            const ComponentRow& row = table.rows[k];
             EXPECT_EQ(ElementOf(c), row.Element());
             EXPECT_EQ(NodesOf(c), row.nodes);
             const int count = ParamCount(c);
@@ -311,13 +311,13 @@ protected:
                 }
             ComPtr<IKModelComponentEx> ex = Query<IKModelComponentEx>(c, IID_IKModelComponentEx);
             IKNLAgregateModel* nested = nullptr;
-            const bool isDevice = std::any_of(Documented().begin(), Documented().end(),
-                                              [&](const DocElement& e) { return e.name == row.Element(); });
+            const bool isDevice = std::any_of(Tables().begin(), Tables().end(),
+                                              [&](const DeviceTable& e) { return e.name == row.Element(); });
             if (!isDevice || !ex || ex->GetNLAgregateModel(&nested) != S_OK || !nested) {
                 EXPECT_FALSE(isDevice) << row.Element() << " is a device and must nest";
                 continue;
             }
-            const DocElement& inner = Doc(row.Element());
+            const DeviceTable& inner = TableOf(row.Element());
             // A die wrapper reads its temperature at 1, the others Zth_Enable at 1 and T at 2.
             std::vector<double> innerZth, innerKelvin;
             for (std::size_t p = 0; p < zth.size(); ++p) {
@@ -344,22 +344,22 @@ protected:
     }
 
     // A model of the element on the sweep, its own parameters per point.
-    IKElectModel* Create(const DocElement& doc, zar::host::HostElement& element) {
+    IKElectModel* Create(const DeviceTable& table, zar::host::HostElement& element) {
         zar::test::FakeParameterList& params = m_params.emplace_back();
         params.Add(u"ID", IKParamDef::ElementName, {0.0});
-        const bool die = doc.nodes == 4;
+        const bool die = table.nodes == 4;
         if (!die) params.Add(u"Zth_Enable", IKParamDef::Real, kZth);
         params.Add(u"SIMULATION_TEMPERATURE", IKParamDef::Real, kKelvin, 1);
         HRESULT hr = E_FAIL;
-        IKElectModel* model = Initialize(Record(doc.name), &params, kFrequencies, element, hr);
-        EXPECT_EQ(hr, S_OK) << doc.name << ": " << zar::test::MessageTexts(element).size() << " message(s)";
+        IKElectModel* model = Initialize(Record(table.name), &params, kFrequencies, element, hr);
+        EXPECT_EQ(hr, S_OK) << table.name << ": " << zar::test::MessageTexts(element).size() << " message(s)";
         return model;
     }
 
     std::vector<zar::test::FakeParameterList> m_params;
 };
 
-TEST_F(LdmosDevicesTest, TheDescriptionsNameTheDocumentedReferences) {
+TEST_F(LdmosDevicesTest, TheDescriptionsNameTheTablesReferences) {
     const struct {
         const char* name;
         const KDeviceDescription& description;
@@ -375,35 +375,35 @@ TEST_F(LdmosDevicesTest, TheDescriptionsNameTheDocumentedReferences) {
     };
     for (const auto& d : devices) {
         SCOPED_TRACE(d.name);
-        const DocElement& doc = Doc(d.name);
-        EXPECT_EQ(d.description.numbTerminals, doc.terminals);
-        EXPECT_EQ(d.description.numbNodes, doc.nodes);
-        ASSERT_EQ(d.description.rows.size(), doc.rows.size());
+        const DeviceTable& table = TableOf(d.name);
+        EXPECT_EQ(d.description.numbTerminals, table.terminals);
+        EXPECT_EQ(d.description.numbNodes, table.nodes);
+        ASSERT_EQ(d.description.rows.size(), table.rows.size());
         // The reference text decides the kind of component: a caret makes it report.
-        for (std::size_t k = 0; k < doc.rows.size(); ++k)
-            EXPECT_EQ(Utf16ToUtf8(WideView(d.description.rows[k].reference)), doc.rows[k].reference) << k + 1;
+        for (std::size_t k = 0; k < table.rows.size(); ++k)
+            EXPECT_EQ(Utf16ToUtf8(WideView(d.description.rows[k].reference)), table.rows[k].reference) << k + 1;
     }
 }
 
 TEST_F(LdmosDevicesTest, EveryElementWritesItsTableAtEverySweepPointThroughEveryLevel) {
-    for (const DocElement& doc : Documented()) {
+    for (const DeviceTable& table : Tables()) {
         zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-        IKElectModel* model = Create(doc, element);
-        ASSERT_NE(model, nullptr) << doc.name;
+        IKElectModel* model = Create(table, element);
+        ASSERT_NE(model, nullptr) << table.name;
         ComPtr<IKNLAgregateModel> aggregate = Query<IKNLAgregateModel>(model, IID_IKNLAgregateModel);
-        ASSERT_TRUE(aggregate) << doc.name;
-        const bool die = doc.nodes == 4;
-        CheckLevel(aggregate.Get(), doc, die ? std::vector<double>(kZth.size(), 0.0) : kZth, kKelvin, doc.name);
+        ASSERT_TRUE(aggregate) << table.name;
+        const bool die = table.nodes == 4;
+        CheckLevel(aggregate.Get(), table, die ? std::vector<double>(kZth.size(), 0.0) : kZth, kKelvin, table.name);
 
         // The swept temperature reaches every card unchanged at each point.
         std::vector<std::vector<double>> cards;
         CollectCardTemperatures(aggregate.Get(), cards);
-        EXPECT_EQ(cards.size(), doc.terminals == 6 ? 2u : 1u) << doc.name;
-        for (const auto& t : cards) EXPECT_EQ(t, kKelvin) << doc.name;
+        EXPECT_EQ(cards.size(), table.terminals == 6 ? 2u : 1u) << table.name;
+        for (const auto& t : cards) EXPECT_EQ(t, kKelvin) << table.name;
         // Every device holds a shell through its card.
         ComPtr<IKQuerryShell> shell = Query<IKQuerryShell>(model, IID_IKQuerryShell);
         ASSERT_TRUE(shell);
-        EXPECT_EQ(shell->IsShell(), S_OK) << doc.name;
+        EXPECT_EQ(shell->IsShell(), S_OK) << table.name;
         model->Release();
     }
 }
@@ -414,7 +414,7 @@ TEST_F(LdmosDevicesTest, TheThermalSwitchIsWrittenBitForBitAndNeverClamped) {
     EXPECT_EQ(expected[1], 1e-18);
     EXPECT_EQ(expected[2], 5e8);
     zar::host::HostElement element("X1", zar::test::QuietElementOptions());
-    IKElectModel* model = Create(Doc("Orlek_TRQ4F_V0p4"), element);
+    IKElectModel* model = Create(TableOf("Orlek_TRQ4F_V0p4"), element);
     ASSERT_NE(model, nullptr);
     ComPtr<IKNLAgregateModel> aggregate = Query<IKNLAgregateModel>(model, IID_IKNLAgregateModel);
     IKModelComponent* sw = Components(aggregate.Get()).at(10);
@@ -423,22 +423,22 @@ TEST_F(LdmosDevicesTest, TheThermalSwitchIsWrittenBitForBitAndNeverClamped) {
     model->Release();
 }
 
-TEST_F(LdmosDevicesTest, RecordsRegisterInTheDocumentedOrderAndDetachOnUnload) {
+TEST_F(LdmosDevicesTest, RecordsRegisterInTableOrderAndDetachOnUnload) {
     std::vector<std::string> names;
     for (IKElementRecord* record : ElementRegistry::Instance().Records()) {
         const char16_t* name = nullptr;
         record->GetName(&name);
         const std::string n = Utf16ToUtf8(WideView(name));
-        if (std::any_of(Documented().begin(), Documented().end(), [&](const DocElement& e) { return e.name == n; }))
+        if (std::any_of(Tables().begin(), Tables().end(), [&](const DeviceTable& e) { return e.name == n; }))
             names.push_back(n);
     }
-    std::vector<std::string> documented;
-    for (const DocElement& e : Documented()) documented.push_back(e.name);
-    EXPECT_EQ(names, documented);
+    std::vector<std::string> inOrder;
+    for (const DeviceTable& e : Tables()) inOrder.push_back(e.name);
+    EXPECT_EQ(names, inOrder);
 
     const zar::test::ZarsimRun run = zar::test::RunZarsim("list", ZAR_BIN_DIR);
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const DocElement& e : Documented()) {
+    for (const DeviceTable& e : Tables()) {
         const std::string line = "user\\lumped\\" + e.name;
         const auto at = run.output.find(line + " ");
         ASSERT_NE(at, std::string::npos) << e.name;
@@ -450,7 +450,7 @@ TEST_F(LdmosDevicesTest, RecordsRegisterInTheDocumentedOrderAndDetachOnUnload) {
 
     // Unloading detaches the records, the last registered first.
     plugins.UnloadAll();
-    for (const DocElement& e : Documented()) EXPECT_EQ(Record(e.name), nullptr) << e.name;
+    for (const DeviceTable& e : Tables()) EXPECT_EQ(Record(e.name), nullptr) << e.name;
 }
 
 TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
@@ -465,7 +465,7 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
         {"Orlek_TRQ4F_C2", "VEZUVOR010"},
         {"Orlek_TRQ4F_V0p4", "X4^Orlek_TRQ4F_C2, MUC2"},
     };
-    for (const DocElement& e : Documented()) {
+    for (const DeviceTable& e : Tables()) {
         const zar::test::ZarsimRun show = zar::test::RunZarsim("show " + e.name, ZAR_BIN_DIR);
         ASSERT_EQ(show.status, 0) << show.errors;
         const bool die = e.nodes == 4;
@@ -505,9 +505,8 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
     EXPECT_NE(tree.output.find("      Orlek_TRQ4CL_40P_A1(1)/INDQ_Orlek(18)/RES(1) linear     4 6"), std::string::npos)
         << tree.output;
 
-    // The shell is written through the card with the die's values. (The
-    // extraction map beside the test programs gives IND no frequencies, so
-    // its inductors come with that map's error and zarsim answers 1.)
+    // The shell is written through the card with the die's values
+    // (PackagedDeviceNetlistTest checks the netlist carries no error).
     const zar::test::ZarsimRun netlist = zar::test::RunZarsim("netlist Orlek_TRQ4F_V0p4 --aplac", ZAR_BIN_DIR);
     const auto shell = netlist.output.find("VEZUVOR010 x");
     ASSERT_NE(shell, std::string::npos) << netlist.output << netlist.errors;
@@ -516,21 +515,15 @@ TEST_F(LdmosDevicesTest, ShowTreeAndNetlistOfTheDevices) {
                              " SIMULATION_TEMPERATURE=300.15 ", " IGNOREBUILTINETPARAMS"})
         EXPECT_NE(line.find(text), std::string::npos) << text << "\n" << line;
     EXPECT_EQ(netlist.output.find("#load"), 0u) << netlist.output;
-    std::stringstream lines(netlist.output);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.find("* error:") != std::string::npos) {
-            EXPECT_NE(l.find("KExtract_RLC_Pi_TwoPort: no frequencies were given"), std::string::npos) << l;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------
-// The package against ngspice: the documents' tables written as a deck, the
+// The package against ngspice: the component tables written as a deck, the
 // dies left open.
 
-// INDQ_Orlek as its documented ladder: series L - Lx (Rdc is 0 throughout),
+// INDQ_Orlek as the model's ladder: series L - Lx (Rdc is 0 throughout),
 // then the chain of four inductors with the resistors from its head.
-std::string Ladder(const std::string& name, const std::string& a, const std::string& b, const DocRow& row) {
+std::string Ladder(const std::string& name, const std::string& a, const std::string& b, const ComponentRow& row) {
     const double L = row.writes.at(1).value, Q = row.writes.at(2).value, F = row.writes.at(3).value;
     EXPECT_EQ(row.writes.at(4).value, 0.0);
     const double w0 = F * 6.283185307179586, Rx = w0 * L / Q, Lx = Rx / w0;
@@ -560,17 +553,17 @@ std::string SeriesRL(const std::string& name, const std::string& a, const std::s
 }
 
 // The deck of one level: node n of the element is `nodeName(n)`.
-std::string Deck(const DocElement& doc, const std::vector<std::string>& terminals, const std::string& prefix,
+std::string Deck(const DeviceTable& table, const std::vector<std::string>& terminals, const std::string& prefix,
                  double zth) {
     const auto node = [&](int n) {
         if (n == 0) return std::string("0");
-        if (n <= doc.terminals) return terminals[std::size_t(n - 1)];
+        if (n <= table.terminals) return terminals[std::size_t(n - 1)];
         return prefix + "n" + std::to_string(n);
     };
     std::ostringstream deck;
     deck.precision(17);
-    for (std::size_t k = 0; k < doc.rows.size(); ++k) {
-        const DocRow& row = doc.rows[k];
+    for (std::size_t k = 0; k < table.rows.size(); ++k) {
+        const ComponentRow& row = table.rows[k];
         const std::string name = prefix + "c" + std::to_string(k + 1);
         const std::string element = row.Element();
         const auto v = [&](int i) { return row.writes.at(i).At(zth, 300.15); };
@@ -593,7 +586,7 @@ std::string Deck(const DocElement& doc, const std::vector<std::string>& terminal
         } else {
             std::vector<std::string> inner;
             for (int n : row.nodes) inner.push_back(node(n));
-            deck << Deck(Doc(element), inner, name + "_", zth);
+            deck << Deck(TableOf(element), inner, name + "_", zth);
         }
     }
     return deck.str();
@@ -606,15 +599,15 @@ std::string Deck(const DocElement& doc, const std::vector<std::string>& terminal
 // the host to that of its own elimination.
 void ExpectMatchesNgspice(const std::string& name, double zth) {
     SCOPED_TRACE(name + " Zth_Enable=" + std::to_string(zth));
-    const DocElement& doc = Doc(name);
-    const int n = doc.terminals, electrical = n - 1;
+    const DeviceTable& table = TableOf(name);
+    const int n = table.terminals, electrical = n - 1;
     std::vector<std::string> terminals;
     std::string shunts;
     for (int t = 1; t <= n; ++t) {
         terminals.push_back(std::to_string(t));
         shunts += "Rport" + std::to_string(t) + " " + std::to_string(t) + " 0 50\n";
     }
-    const std::string deck = Deck(doc, terminals, "x", zth) + shunts;
+    const std::string deck = Deck(table, terminals, "x", zth) + shunts;
     const auto reference = zar::test::NgspiceImpedance(deck, n, 1e8, 6e9, 60);
     zar::host::PlacedInstance instance(name,
                                        zar::host::PlacedInstance::ParseSettings({"Zth_Enable=" + std::to_string(zth)}),

@@ -1,9 +1,9 @@
 // The Orlek_TRQxx plug-in loaded as the simulator loads it: the bond pad
-// and the statistical resistor against the documented values and the
+// and the statistical resistor against their reference values and the
 // required-resistance rule, the multiplicity M (checked, one value per
-// sweep, 0 an open circuit), and the packaged device's records, written
-// values, S parameters against ngspice with the shells open, and its
-// sensors' currents at a bias.
+// sweep, 0 an open circuit), and the packaged device's records, every
+// component against its component table, S parameters against ngspice on
+// that table with the shells open, and its sensors' currents at a bias.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +12,13 @@
 #include <complex>
 #include <map>
 #include <numbers>
+#include <stdexcept>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Orlek_TRQxx/KOrlek_TRQ4B_10P_V0p1_SDD.h"
 #include "Simulate/KModelComponent.h"
 #include "ele_fact/ElementRegistry.h"
 #include "platform/com_ptr.h"
@@ -28,6 +31,7 @@
 #include "simulator/LinearAnalysis.h"
 #include "simulator/RecordInfo.h"
 #include "support/ComponentReadBack.h"
+#include "support/DeviceTables.h"
 #include "support/ElementLibraryTest.h"
 #include "support/FakeParameters.h"
 #include "support/NgspiceAc.h"
@@ -434,102 +438,226 @@ TEST_F(OrlekTRQxxTest, ZarsimGivesTheRequiredConductanceAtDC) {
 
 // ---------------------------------------------------------------- the device
 
-// What the device writes, read back from its components: the cards get DTA,
-// twice Rth and the temperature (index 15) and keep WVBARGATE and WVBARDRAIN
-// unset; the resistors T_K = DTA + 297 and M = 6; every pad and resistor the
-// temperature; the sensors nothing.
-TEST_F(OrlekTRQxxTest, DeviceWritesItsComponents) {
-    struct Case {
-        Settings settings;
-        double DTA, Rth, T;
-    };
-    for (const Case& c : {Case{{"SIMULATION_TEMPERATURE=310"}, 0.0, 3.0, 310.0},
-                          Case{{"DTA=1.5", "Rth=2.25", "SIMULATION_TEMPERATURE=250"}, 1.5, 2.25, 250.0}}) {
-        SCOPED_TRACE(::testing::PrintToString(c.settings));
-        PlacedInstance device = Place(kDevice, c.settings, {1e9});
-        const auto parts = Components(device.Model());
-        ASSERT_EQ(parts.size(), 52u);
-        for (std::size_t k : {0u, 1u}) {
-            ASSERT_EQ(ElementOf(parts[k]), "LRes_Stat_C");
-            const std::vector<double> expected = {2.3e-05, 5e-06, c.DTA + 297, 19.6, 1, 0, c.T, 6};
-            for (int i = 1; i <= 8; ++i) EXPECT_EQ(Value(parts[k], i), expected[std::size_t(i - 1)]) << k << " " << i;
-            EXPECT_EQ(Multiplier(parts[k]), 1.0);
-            // Inside: M = 6 on every part, 19.6 ohm from terminal 1 to 2 at DC.
-            const auto inner = Components(parts[k]);
+// The device's component table and the values it writes into its
+// resistors, cards and pads, copied as they stand. T is the device's
+// SIMULATION_TEMPERATURE, DTA and Rth its own parameters.
+const char* const kDeviceRows = R"(
+| 1 | "LRes_Stat_C" | 30, 66, 65 | resistor values |
+| 2 | "LRes_Stat_C" | 29, 64, 63 | resistor values |
+| 3 | "Short13^ISENSE" | 62, 1, 61 | none |
+| 4 | "Short14^ISENSE" | 60, 2, 59 | none |
+| 5 | "Short8^ISENSE" | 60, 3, 58 | none |
+| 6 | "Short7^ISENSE" | 57, 4, 56 | none |
+| 7 | "Short15^ISENSE" | 57, 5, 55 | none |
+| 8 | "Short10^ISENSE" | 54, 6, 53 | none |
+| 9 | "Short3^ISENSE" | 52, 7, 51 | none |
+| 10 | "Short16^ISENSE" | 50, 8, 49 | none |
+| 11 | "Short17^ISENSE" | 50, 9, 48 | none |
+| 12 | "Short18^ISENSE" | 47, 10, 46 | none |
+| 13 | "Short19^ISENSE" | 47, 11, 45 | none |
+| 14 | "Short20^ISENSE" | 44, 12, 43 | none |
+| 15 | "Short21^ISENSE" | 42, 13, 41 | none |
+| 16 | "Short22^ISENSE" | 40, 14, 39 | none |
+| 17 | "Short23^ISENSE" | 38, 15, 37 | none |
+| 18 | "LDMOS2^Orlek_TRQ9B" | 36, 64, 63, 35, 34 | card values |
+| 19 | "LDMOS1^Orlek_TRQ9B" | 33, 66, 65, 32, 31 | card values |
+| 20 | "BPad_C" | 28, 63 | pad values |
+| 21 | "BPad_C" | 29, 63 | pad values |
+| 22 | "BPad_C" | 27, 65 | pad values |
+| 23 | "BPad_C" | 30, 65 | pad values |
+| 24 | "INDRK" | 26, 50, 25 | 1 = 0.26, 2 = 8.4e-10 |
+| 25 | "INDRK" | 24, 47, 23 | 1 = 0.26, 2 = 8.4e-10 |
+| 26 | "K" | 22, 25 | 1 = 0.002, 2 = 1.04e-09, 3 = 8.4e-10 |
+| 27 | "K" | 21, 23 | 1 = 0.002, 2 = 1.04e-09, 3 = 8.4e-10 |
+| 28 | "K" | 22, 23 | 1 = 0.007, 2 = 1.04e-09, 3 = 8.4e-10 |
+| 29 | "K" | 21, 25 | 1 = 0.007, 2 = 1.04e-09, 3 = 8.4e-10 |
+| 30 | "K" | 25, 23 | 1 = 0.24, 2 = 8.4e-10, 3 = 8.4e-10 |
+| 31 | "K" | 21, 22 | 1 = 0.19, 2 = 1.04e-09, 3 = 1.04e-09 |
+| 32 | "RES" | 20, 65 | 1 = 3.3333333333333335 |
+| 33 | "RES" | 33, 27 | 1 = 0.1 |
+| 34 | "RES" | 36, 28 | 1 = 0.1 |
+| 35 | "RES" | 19, 63 | 1 = 3.3333333333333335 |
+| 36 | "CAP" | 36, 19 | 1 = 1.3199999999999998e-12 |
+| 37 | "CAP" | 36, 63 | 1 = -1.3199999999999998e-12 |
+| 38 | "CAP" | 33, 20 | 1 = 1.3199999999999998e-12 |
+| 39 | "CAP" | 33, 65 | 1 = -1.3199999999999998e-12 |
+| 40 | "CCCS" | 31, 38, 0, 38 | 1 = 1, 2 to 6 = 0 |
+| 41 | "CCCS" | 34, 40, 0, 40 | 1 = 1, 2 to 6 = 0 |
+| 42 | "IND" | 18, 42 | 1 = 8e-12 |
+| 43 | "INDRK" | 17, 57, 22 | 1 = 0.45, 2 = 1.04e-09 |
+| 44 | "INDRK" | 16, 60, 21 | 1 = 0.45, 2 = 1.04e-09 |
+| 45 | "CCCS" | 27, 24, 0, 24 | 1 = 1, 2 to 6 = 0 |
+| 46 | "CCCS" | 30, 17, 0, 17 | 1 = 1, 2 to 6 = 0 |
+| 47 | "CCCS" | 63, 18, 0, 18 | 1 = 1, 2 to 6 = 0 |
+| 48 | "CCCS" | 29, 16, 0, 16 | 1 = 1, 2 to 6 = 0 |
+| 49 | "CCCS" | 28, 26, 0, 26 | 1 = 1, 2 to 6 = 0 |
+| 50 | "CAP" | 64, 63 | 1 = 3e-13 |
+| 51 | "CAP" | 66, 65 | 1 = 3e-13 |
+| 52 | "CCCS" | 65, 18, 0, 18 | 1 = 1, 2 to 6 = 0 |
+)";
+const char* const kResistorValues =
+    "1 `L_m` = 2.3e-05, 2 `W_m` = 5e-06, 3 `T_K` = `DTA` + 297, 4 `R_Req` = 19.6, 5 `Mode` = 1, 6 `Rsil_Stat` = 0, "
+    "7 `SIMULATION_TEMPERATURE` = T, 8 `M` = 6";
+const char* const kCardValues =
+    "1 `NCELL` = 3, 2 `LGF` = 0.000754, 3 `PCELL` = 0.00018, 4 `DTA` = `DTA`, 5 `RTHSW` = 1, 6 `RTHCALC` = 2, "
+    "7 `RTH` = `Rth` + `Rth`, 8 `CTH` = 0.35, 9 `INCGATEBARCAP` = 1, 10 `INCGATEBARIND` = 1, "
+    "11 `INCDRAINBARCAP` = 1, 12 `INCDRAINBARIND` = 1, 15 `SIMULATION_TEMPERATURE` = T";
+const char* const kPadValues = "1 `L_m` = 0.00011, 2 `W_m` = 0.00025, 3 `Shield` = 0, 4 `SIMULATION_TEMPERATURE` = T";
+
+struct DeviceRow {
+    std::string reference;
+    std::vector<int> nodes;
+    std::map<int, zar::test::NamedWrite> writes;
+    std::string Element() const { return reference.substr(reference.find('^') + 1); }
+};
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t next; (next = text.find(separator, at)) != std::string::npos; at = next + separator.size())
+        parts.push_back(text.substr(at, next - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \"");
+    const auto last = text.find_last_not_of(" \"");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// "none", "resistor values", "card values", "pad values", or
+// "1 = 0.26, 2 = 8.4e-10" and "1 = 1, 2 to 6 = 0".
+std::map<int, zar::test::NamedWrite> ReadWrites(const std::string& text) {
+    if (text == "none") return {};
+    if (text == "resistor values") return zar::test::ReadNamedWrites(kResistorValues);
+    if (text == "card values") return zar::test::ReadNamedWrites(kCardValues);
+    if (text == "pad values") return zar::test::ReadNamedWrites(kPadValues);
+    std::map<int, zar::test::NamedWrite> writes;
+    for (const std::string& entry : Split(text, ", ")) {
+        const std::vector<std::string> sides = Split(entry, " = ");
+        if (sides.size() != 2) throw std::invalid_argument("not a written value: " + entry);
+        const std::vector<std::string> range = Split(sides[0], " to ");
+        for (int i = std::stoi(range.front()); i <= std::stoi(range.back()); ++i)
+            writes[i] = zar::test::ReadWrittenSum("", sides[1]);
+    }
+    return writes;
+}
+
+const std::vector<DeviceRow>& DeviceTable() {
+    static const std::vector<DeviceRow> rows = [] {
+        std::vector<DeviceRow> table;
+        for (const std::string& line : Split(kDeviceRows, "\n")) {
+            if (Trim(line).empty()) continue;
+            const std::vector<std::string> cells = Split(line, "|");
+            if (cells.size() != 6) throw std::invalid_argument("not a component row: " + line);
+            if (std::stoi(cells[1]) != int(table.size()) + 1) throw std::invalid_argument("out of order: " + line);
+            DeviceRow row{Trim(cells[2]), {}, ReadWrites(Trim(cells[4]))};
+            for (const std::string& n : Split(cells[3], ",")) row.nodes.push_back(std::stoi(n));
+            table.push_back(std::move(row));
+        }
+        return table;
+    }();
+    return rows;
+}
+
+// Every component against its row at two sweep points with different device
+// values: element, nodes, every parameter bit for bit (an index the row does
+// not write keeps the unset mark, so the cards' WVBARGATE and WVBARDRAIN stay
+// unset), the parameter names the value lists give, and multiplier 1. Inside,
+// each resistor has M = 6 on every part and 19.6 ohm from terminal 1 to 2 at
+// DC, each pad its area's capacitance and substrate resistance.
+TEST_F(OrlekTRQxxTest, DeviceWritesItsComponentTableAtEveryPoint) {
+    const std::vector<DeviceRow>& table = DeviceTable();
+    ASSERT_EQ(table.size(), 52u);
+    const KDeviceDescription& description = KOrlek_TRQ4B_10P_V0p1_SDD::s_Description;
+    EXPECT_EQ(description.numbTerminals, 15);
+    EXPECT_EQ(description.numbNodes, 66);
+    ASSERT_EQ(description.rows.size(), table.size());
+    // The reference text decides the kind of component: a caret makes it report.
+    for (std::size_t k = 0; k < table.size(); ++k)
+        EXPECT_EQ(Utf16ToUtf8(WideView(description.rows[k].reference)), table[k].reference) << k + 1;
+
+    const std::map<std::string, double> points[] = {{{"DTA", 0.0}, {"Rth", 3.0}, {"T", 310.0}},
+                                                    {{"DTA", 1.5}, {"Rth", 2.25}, {"T", 250.0}}};
+    PlacedInstance device =
+        Place(kDevice, {"DTA=0;1.5", "Rth=3;2.25", "SIMULATION_TEMPERATURE=310;250"}, {1e9, 2e9});
+    const auto parts = Components(device.Model());
+    ASSERT_EQ(parts.size(), table.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const DeviceRow& row = table[k];
+        SCOPED_TRACE("row " + std::to_string(k + 1) + " " + row.reference);
+        IKModelComponent* c = parts[k];
+        ASSERT_EQ(ElementOf(c), row.Element());
+        EXPECT_EQ(NodesOf(c), row.nodes);
+        EXPECT_EQ(Multiplier(c), 1.0);
+        const int count = zar::test::ParamCount(c);
+        const zar::host::RecordInfo element = zar::host::DescribeRecord(Find(Utf8ToUtf16(row.Element()).c_str()));
+        for (const auto& [index, w] : row.writes) {
+            ASSERT_LT(index, count);
+            if (!w.name.empty()) {
+                EXPECT_EQ(element.params.at(std::size_t(index)).name, w.name);
+            }
+        }
+        for (int i = 1; i < count; ++i)
+            for (int p = 0; p < 2; ++p) {
+                const auto w = row.writes.find(i);
+                const double expected = w == row.writes.end() ? DBL_MAX : w->second.At(points[p]);
+                EXPECT_EQ(zar::test::ValueOf(c, i, p), expected) << "index " << i << " at point " << p;
+            }
+        if (row.Element() == "LRes_Stat_C") {
+            const auto inner = Components(c);
             ASSERT_EQ(inner.size(), 9u);
             for (IKModelComponent* part : inner) EXPECT_EQ(Multiplier(part), 6.0);
             ExpectRelative(2 * Value(inner[0], 1) + 3 * Value(inner[1], 1), 19.6, 1e-12, "2 Rh + Rb");
-        }
-        // Terminal t on the middle node of the sensor built t-th.
-        for (std::size_t k = 2; k < 17; ++k) {
-            EXPECT_EQ(ElementOf(parts[k]), "ISENSE");
-            EXPECT_EQ(NodesOf(parts[k])[1], int(k) - 1);
-        }
-        for (std::size_t k : {17u, 18u}) {
-            ASSERT_EQ(ElementOf(parts[k]), "Orlek_TRQ9B");
-            const std::map<int, double> expected = {{1, 3},     {2, 0.000754}, {3, 0.00018}, {4, c.DTA},
-                                                    {5, 1},     {6, 2},        {7, c.Rth + c.Rth},
-                                                    {8, 0.35},  {9, 1},        {10, 1},      {11, 1},
-                                                    {12, 1},    {13, DBL_MAX}, {14, DBL_MAX}, {15, c.T}};
-            for (const auto& [index, value] : expected) EXPECT_EQ(Value(parts[k], index), value) << k << " " << index;
-        }
-        for (std::size_t k = 19; k < 23; ++k) {
-            ASSERT_EQ(ElementOf(parts[k]), "BPad_C");
-            const std::vector<double> expected = {0.00011, 0.00025, 0, c.T};
-            for (int i = 1; i <= 4; ++i) EXPECT_EQ(Value(parts[k], i), expected[std::size_t(i - 1)]) << k << " " << i;
-            const auto inner = Components(parts[k]);
+        } else if (row.Element() == "BPad_C") {
+            const auto inner = Components(c);
+            ASSERT_EQ(inner.size(), 2u);
             ExpectRelative(Value(inner[0], 1), 1.7875e-13, 1e-12, "pad C");
             EXPECT_EQ(Value(inner[1], 1), 0.3472804253851391);
         }
     }
 }
 
-// The device with its cells open as ngspice sees it: sensors and the CCCS
-// sensing paths as 0 V sources (F sources for the gains), INDRK as R + L,
-// K as K on those inductors, the blocks by the values their components
-// hold, each scaled by its multiplier. Nodes are the device's numbers;
-// inner nodes of a block get a prefix.
+// The device with its cells open as ngspice sees it, written from the
+// component table: sensors and the CCCS sensing paths as 0 V sources (F
+// sources for the gains), INDRK as R + L, K as K on those inductors, the
+// statistical resistors and pads from their values by their own closed
+// forms. Nodes are the device's numbers; inner nodes of a block get a prefix.
 class NgspiceDeckBuilder {
 public:
+    explicit NgspiceDeckBuilder(std::map<std::string, double> device) : m_device(std::move(device)) {
+        m_text.precision(17);
+    }
+
     std::string Text() const { return m_text.str(); }
 
-    void Add(IKModelComponent* component, const std::vector<std::string>& nodes, const std::string& prefix) {
-        const std::string element = ElementOf(component);
-        const std::string name = prefix + std::to_string(++m_count);
-        const double m = Multiplier(component);
-        if (element == "LRes_Stat_C" || element == "BPad_C") {
-            // Terminals are the last nodes of a linear block.
-            const auto inner = Components(component);
-            const int terminals = element == "BPad_C" ? 2 : 3, count = element == "BPad_C" ? 3 : 7;
-            for (IKModelComponent* part : inner) {
-                std::vector<std::string> mapped;
-                for (int n : NodesOf(part))
-                    mapped.push_back(n > count - terminals ? nodes[std::size_t(n - (count - terminals) - 1)]
-                                                           : name + "_" + std::to_string(n));
-                Add(part, mapped, name + "_");
-            }
+    void Add(const DeviceRow& row) {
+        const std::string name = "x" + std::to_string(++m_count);
+        const std::string element = row.Element();
+        std::vector<std::string> n;
+        for (int node : row.nodes) n.push_back(std::to_string(node));
+        const auto v = [&](int index) { return row.writes.at(index).At(m_device); };
+        if (element == "LRes_Stat_C") {
+            AddResistor(name, n, v);
+        } else if (element == "BPad_C") {
+            AddPad(name, n, v);
         } else if (element == "ISENSE") {
-            m_text << "V" << name << ' ' << nodes[0] << ' ' << nodes[1] << " 0\n";
+            m_text << "V" << name << ' ' << n[0] << ' ' << n[1] << " 0\n";
         } else if (element == "CCCS") {
-            m_text << "V" << name << ' ' << nodes[0] << ' ' << nodes[1] << " 0\n";
-            m_text << "F" << name << ' ' << nodes[2] << ' ' << nodes[3] << " V" << name << ' ' << Value(component, 1)
-                   << "\n";
+            m_text << "V" << name << ' ' << n[0] << ' ' << n[1] << " 0\n";
+            m_text << "F" << name << ' ' << n[2] << ' ' << n[3] << " V" << name << ' ' << v(1) << "\n";
         } else if (element == "RES") {
-            m_text << "R" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) / m << "\n";
+            m_text << "R" << name << ' ' << n[0] << ' ' << n[1] << ' ' << v(1) << "\n";
         } else if (element == "CAP") {
-            m_text << "C" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) * m << "\n";
+            m_text << "C" << name << ' ' << n[0] << ' ' << n[1] << ' ' << v(1) << "\n";
         } else if (element == "IND") {
-            m_text << "L" << name << ' ' << nodes[0] << ' ' << nodes[1] << ' ' << Value(component, 1) / m << "\n";
-        } else if (element == "SRL" || element == "INDRK") {
-            m_text << "R" << name << ' ' << nodes[0] << ' ' << name << "_m " << Value(component, 1) / m << "\n";
-            m_text << "L" << name << ' ' << name << "_m " << nodes[1] << ' ' << Value(component, 2) / m << "\n";
-            if (element == "INDRK") m_inductorOn[nodes[2]] = {"L" + name, Value(component, 2)};
-        } else if (element == "SRC") {
-            m_text << "R" << name << ' ' << nodes[0] << ' ' << name << "_m " << Value(component, 1) / m << "\n";
-            m_text << "C" << name << ' ' << name << "_m " << nodes[1] << ' ' << Value(component, 2) * m << "\n";
+            m_text << "L" << name << ' ' << n[0] << ' ' << n[1] << ' ' << v(1) << "\n";
+        } else if (element == "INDRK") {
+            SeriesRL(name, n[0], n[1], v(1), v(2));
+            m_inductorOn[n[2]] = {"L" + name, v(2)};
         } else if (element == "K") {
-            m_couplings.push_back({name, nodes[0], nodes[1], Value(component, 1), Value(component, 2),
-                                   Value(component, 3)});
+            m_couplings.push_back({name, n[0], n[1], v(1), v(2), v(3)});
         } else if (element != "Orlek_TRQ9B") {
             ADD_FAILURE() << "no ngspice form for " << element;
         }
@@ -547,8 +675,6 @@ public:
         }
     }
 
-    NgspiceDeckBuilder() { m_text.precision(17); }
-
 private:
     struct Inductor {
         std::string name;
@@ -558,6 +684,53 @@ private:
         std::string name, first, second;
         double k, L1, L2;
     };
+
+    void SeriesRL(const std::string& name, const std::string& a, const std::string& b, double r, double l) {
+        m_text << "R" << name << ' ' << a << ' ' << name << "_m " << r << "\n";
+        m_text << "L" << name << ' ' << name << "_m " << b << ' ' << l << "\n";
+    }
+    void SeriesRC(const std::string& name, const std::string& a, const std::string& b, double r, double c) {
+        m_text << "R" << name << ' ' << a << ' ' << name << "_m " << r << "\n";
+        m_text << "C" << name << ' ' << name << "_m " << b << ' ' << c << "\n";
+    }
+
+    // The statistical resistor: a three-section ladder from terminal 1
+    // through the body nodes 4, 3, 2, 1 to terminal 2, an R-C branch from
+    // each body node to terminal 3; M of them in parallel.
+    template <class Values>
+    void AddResistor(const std::string& name, const std::vector<std::string>& n, const Values& v) {
+        const double L_m = v(1), W_m = v(2), T_K = v(3), R_Req = v(4), Mode = v(5), Rsil_Stat = v(6), M = v(8);
+        const double w = W_m * 1e6, wc = (w + 2) + 20;
+        const double kT = ((T_K - 272.9) - 25) * 0.003 + 1, Rsq = kT * 2.9;
+        const double Rc = kT * 21 * (1 / wc), Re = std::log((wc - 2) / w) * 0.5 * Rsq;
+        const double L = ((R_Req - (Re + Rc) * 2) * w / Rsq) * (Mode == 1) + (L_m * 1e6) * (Mode == 0);
+        const double A = 2 * (wc * 5) + ((wc + w) * 10 * 0.5 * 2 + w * L);
+        const double Cs = 0.5 * (A * 60), Rs = std::pow(A, -0.1909) * 5e7 / A;
+        const double s = Rsil_Stat / 100 + 1, Rb = (L / w) * Rsq * s;
+        const double Lb = (L * L * 0.0172 - L * 2.23 + 76.7) * (20 / w) * 0.5, Rh = s * Re + Rc;
+        const auto body = [&](int k) { return name + "_" + std::to_string(k); };
+        m_text << "R" << name << "h1 " << n[0] << ' ' << body(4) << ' ' << Rh / M << "\n";
+        m_text << "R" << name << "h2 " << body(1) << ' ' << n[1] << ' ' << Rh / M << "\n";
+        for (int k : {4, 3, 2})
+            SeriesRL(name + "b" + std::to_string(k), body(k), body(k - 1), Rb / 3 / M, (Lb + Lb) / 3 * 1e-12 / M);
+        for (int k : {4, 1}) SeriesRC(name + "s" + std::to_string(k), n[2], body(k), Rs / M, Cs / 3 * 1e-18 * M);
+        for (int k : {2, 3})
+            SeriesRC(name + "s" + std::to_string(k), n[2], body(k), Rs * 0.5 / M, (Cs + Cs) / 3 * 1e-18 * M);
+    }
+
+    // The bond pad: its area's capacitance from terminal 1 in series with the
+    // substrate resistance to terminal 2.
+    template <class Values>
+    void AddPad(const std::string& name, const std::vector<std::string>& n, const Values& v) {
+        const double Lu = v(1) * 1e6, Wu = v(2) * 1e6, shield = v(3);
+        const double A = Wu * Lu, P = Lu + Wu;
+        const double C = (8.5 * (shield == 1) + 6.5 * (shield == 0) + 11.5 * (shield == 2)) * A * 1e-18;
+        const double R = std::log((P * 240 + A) / A) * (131.57894736842104 / (P * 1.5)) + 0.001;
+        m_text << "C" << name << ' ' << n[0] << ' ' << name << "_1 " << C << "\n";
+        m_text << "R" << name << ' ' << name << "_1 " << n[1] << ' ' << R << "\n";
+    }
+
+    std::map<std::string, double> m_device;
     std::ostringstream m_text;
     int m_count = 0;
     std::map<std::string, Inductor> m_inductorOn;
@@ -570,12 +743,8 @@ TEST_F(OrlekTRQxxTest, DeviceMatchesNgspiceWithItsShellsOpen) {
     PlacedInstance device = Place(kDevice, {}, frequencies);
     const auto points = zar::host::RunLinearAnalysis(device, 50.0, true);
 
-    NgspiceDeckBuilder deck;
-    for (IKModelComponent* component : Components(device.Model())) {
-        std::vector<std::string> nodes;
-        for (int n : NodesOf(component)) nodes.push_back(std::to_string(n));
-        deck.Add(component, nodes, "x");
-    }
+    NgspiceDeckBuilder deck({{"DTA", 0.0}, {"Rth", 3.0}, {"T", 300.15}});
+    for (const DeviceRow& row : DeviceTable()) deck.Add(row);
     deck.AddCouplings();
     // Every port terminated in 50 ohm: ngspice's impedance is that of the
     // terminated network, Zt = (Y + I / 50)^-1, and S = 2 Zt / 50 - I.

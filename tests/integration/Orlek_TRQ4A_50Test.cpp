@@ -33,6 +33,7 @@
 #include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "simulator/Sweep.h"
+#include "support/DeviceTables.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
 #include "support/NgspiceAc.h"
@@ -286,6 +287,14 @@ protected:
         for (const auto& [name, v] : values) params.Add(name, IKParamDef::Real, v);
         ASSERT_EQ(model.Initialize(&sweep, &params, &element), S_OK) << zar::test::MessageTexts(element).size();
     }
+    // The die with Ths, Scale_factor, radius1 and the temperature changing
+    // from the first point to the second.
+    void InitializeDie(KBB1_DWuq_sym_lossy_RFLDMOS1_SDD& die) {
+        Initialize(die, {{u"Ths", {50, -7.5}},
+                         {u"Scale_factor", {4, 1}},
+                         {u"radius1", {3.2e-5, 1.0}},
+                         {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    }
     zar::test::FakeParameterList params;
     zar::host::Sweep sweep{{1e9, 2e9}};
     zar::host::HostElement element{"X1", zar::test::QuietElementOptions()};
@@ -293,10 +302,7 @@ protected:
 
 TEST_F(DeviceValuesTest, DieFollowsThsAndScaleFactorAtEveryPoint) {
     KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
-    Initialize(die, {{u"Ths", {50, -7.5}},
-                     {u"Scale_factor", {4, 1}},
-                     {u"radius1", {3.2e-5, 1.0}},
-                     {u"SIMULATION_TEMPERATURE", {300.15, 350}}});
+    InitializeDie(die);
     ASSERT_EQ(die.NumbComponents(), 49u);
     const double ths[] = {50, -7.5}, gain[] = {3, 0}, kelvin[] = {300.15, 350};
     int cccs = 0, pads = 0, cards = 0;
@@ -317,8 +323,6 @@ TEST_F(DeviceValuesTest, DieFollowsThsAndScaleFactorAtEveryPoint) {
                 EXPECT_EQ(values, (std::vector<double>{0.000177, 0.000177, kelvin[row]}));
                 pads += row == 0;
             } else if (element == "Orlek_TRQ9A") {
-                EXPECT_EQ(values.at(9), kelvin[row]);
-                EXPECT_EQ(values.at(0), 10);
                 cards += row == 0;
             }
         }
@@ -344,6 +348,48 @@ TEST_F(DeviceValuesTest, DieFollowsThsAndScaleFactorAtEveryPoint) {
         EXPECT_EQ(c.NumbNodes(), 4) << k;
     }
     EXPECT_EQ(blocks, 11);
+}
+
+// The die's two card rows of its component table and the card values both
+// take, copied as they stand.
+struct DieCardRow {
+    std::size_t number;
+    const char* reference;
+    std::vector<int> nodes;
+};
+const DieCardRow kDieCardRows[] = {{3, "A^Orlek_TRQ9A", {43, 42, 41, 40, 39}},
+                                   {4, "B^Orlek_TRQ9A", {38, 37, 41, 36, 35}}};
+const char* const kDieCardValues =
+    "1 `NCELL` = 10, 2 `LGF` = 0.00039, 3 `PCELL` = 4e-05, 4 `DTA` = 0, 5 `RTHSW` = 1, 6 `INCGATEBARCAP` = 1, "
+    "7 `INCGATEBARIND` = 1, 8 `INCDRAINBARCAP` = 1, 9 `INCDRAINBARIND` = 1, "
+    "10 `SIMULATION_TEMP` = the block's `SIMULATION_TEMPERATURE`";
+
+// Each card whole at both points: its reference, nodes and every value, by
+// the card's own parameter names.
+TEST_F(DeviceValuesTest, DieCardsTakeTheirRowsWhole) {
+    KBB1_DWuq_sym_lossy_RFLDMOS1_SDD die;
+    InitializeDie(die);
+    const auto writes = zar::test::ReadNamedWrites(kDieCardValues);
+    const zar::host::RecordInfo card =
+        zar::host::DescribeRecord(zar::host::ElementRegistry::Instance().Find(u"Orlek_TRQ9A"));
+    ASSERT_EQ(card.params.size(), writes.size() + 1);
+    for (const auto& [index, w] : writes) EXPECT_EQ(card.params.at(std::size_t(index)).name, w.name) << index;
+    const double kelvin[] = {300.15, 350};
+    for (const DieCardRow& row : kDieCardRows) {
+        SCOPED_TRACE(row.reference);
+        const std::size_t k = row.number - 1;
+        EXPECT_EQ(Utf16ToUtf8(WideView(KBB1_DWuq_sym_lossy_RFLDMOS1_SDD::s_Description.rows[k].reference)),
+                  row.reference);
+        KModelComponent& c = die.Component(k);
+        EXPECT_EQ(ElementOf(c), "Orlek_TRQ9A");
+        EXPECT_EQ(c.Nodes(), row.nodes);
+        for (int point = 0; point < 2; ++point) {
+            std::vector<double> expected;
+            for (const auto& [index, w] : writes)
+                expected.push_back(w.At({{"the block's SIMULATION_TEMPERATURE", kelvin[point]}}));
+            EXPECT_EQ(ValuesAt(c, {point, 0}), expected) << "point " << point;
+        }
+    }
 }
 
 TEST_F(DeviceValuesTest, DieIgnoresRadius1) {

@@ -95,7 +95,7 @@ std::string Beside(const std::string& folder, const std::string& file) {
 }
 std::string Canonical(const std::string& path) { return fs::weakly_canonical(path).string(); }
 
-// What a row of the document's tables says of one component.
+// What a row of the device's component table says of one component.
 struct Written {
     int index;
     std::variant<double, int, const char*> value;  // real, integer, or the data file whose path is written

@@ -76,7 +76,7 @@ std::array<double, 4> BoostDerivatives(const Store& p, const Inputs& x, int j) {
     return {r.derivative(0), r.derivative(1), r.derivative(2), r.derivative(3)};
 }
 
-// The documented cases, then random points.
+// The model's reference cases, then random points.
 std::vector<Inputs> Points() {
     std::vector<Inputs> points = {{0, 2, 1, 0, 5}, {0, 2, 10, 0, 5}, {0, 3, -1, 0, 4}};
     std::mt19937 rng(31);

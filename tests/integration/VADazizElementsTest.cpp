@@ -37,7 +37,7 @@ IKElementRecord* Find(const char16_t* name) { return zar::host::ElementRegistry:
 const std::vector<std::string> kBranches = {"BG", "NOI2Ground", "NOIGround", "TINTGND", "GS",
                                             "DS", "SB",         "DB",        "GD"};
 
-// The operating point of the element's documented check: table defaults,
+// The operating point of the model's reference check: table defaults,
 // 300 K, gate 1 V and drain 5 V above the source.
 const std::vector<double> kBias = {-1, 0.01, 0.02, 0, 1, 5, 0, 5, -4};
 
@@ -253,9 +253,13 @@ TEST_F(VADazizElementsTest, CoreProducesItsOutputsWithExactlyTheirPartials) {
         EXPECT_EQ(higher[b - 1].charge->values[0], charge);
         ExpectPartialSet(first[b - 1].current, produced.currentPartials);
         ExpectPartialSet(first[b - 1].charge.value(), produced.chargePartials);
-        // Higher orders: values with every derivative zero.
-        for (const auto& order : higher[b - 1].current.derivatives)
-            for (const auto& byBranch : order) EXPECT_EQ(byBranch[0], produced.current ? 0.0 : byBranch[0]);
+        // Higher orders: values with every derivative zero, those of the
+        // outputs the core leaves undefined (value DBL_MAX) included.
+        for (const zar::host::OutputSeries* series : {&higher[b - 1].current, &higher[b - 1].charge.value()}) {
+            ASSERT_EQ(series->derivatives.size(), 3u);
+            for (const auto& order : series->derivatives)
+                for (const auto& byBranch : order) EXPECT_EQ(byBranch[0], 0.0);
+        }
     }
     // The drain current flows at this bias.
     EXPECT_GT(values[5].current.values[0], 0);

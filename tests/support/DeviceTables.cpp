@@ -50,6 +50,49 @@ TableValue ReadTableValue(const std::string& text) {
     return {TableValue::Constant, number};
 }
 
+double NamedWrite::At(const std::map<std::string, double>& symbols) const {
+    double sum = 0.0;
+    for (const std::string& term : terms) {
+        if (const auto symbol = symbols.find(term); symbol != symbols.end()) {
+            sum += symbol->second;
+            continue;
+        }
+        std::size_t used = 0;
+        const double number = std::stod(term, &used);
+        if (used != term.size()) throw std::invalid_argument("not a value: " + term);
+        sum += number;
+    }
+    return sum;
+}
+
+NamedWrite ReadWrittenSum(const std::string& name, const std::string& text) {
+    NamedWrite write{name, {}};
+    std::string rest = text;
+    std::erase(rest, '`');
+    for (std::size_t at = 0;;) {
+        const std::size_t plus = rest.find(" + ", at);
+        write.terms.push_back(Trim(rest.substr(at, plus == std::string::npos ? std::string::npos : plus - at)));
+        if (plus == std::string::npos) break;
+        at = plus + 3;
+    }
+    return write;
+}
+
+std::map<int, NamedWrite> ReadNamedWrites(const std::string& text) {
+    std::map<int, NamedWrite> writes;
+    for (const std::string& entry : Split(text, ',')) {
+        const auto tick = entry.find('`');
+        const auto close = tick == std::string::npos ? tick : entry.find('`', tick + 1);
+        const auto equals = close == std::string::npos ? close : entry.find(" = ", close);
+        if (equals == std::string::npos) throw std::invalid_argument("not a named value: " + entry);
+        const int index = Integer(entry.substr(0, tick));
+        if (!writes.emplace(index, ReadWrittenSum(entry.substr(tick + 1, close - tick - 1), entry.substr(equals + 3)))
+                 .second)
+            throw std::invalid_argument("index written twice: " + text);
+    }
+    return writes;
+}
+
 std::vector<TableRow> ReadComponentTable(const std::string& text) {
     std::vector<TableRow> rows;
     for (const std::string& line : Split(text, '\n')) {

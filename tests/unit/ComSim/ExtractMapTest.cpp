@@ -29,7 +29,7 @@ public:
     HRESULT WriteNetlist(IKNetlistWriter*, int) override { return S_OK; }
 };
 
-// Knows every class of the documents except the radial stub.
+// Knows every extractor class of the map except the radial stub.
 class FakeExtractors final : public IKAvailableNetExtractors {
 public:
     IKNetExtractor* GetExtractor(const char* className) override {

@@ -1,4 +1,4 @@
-// The numeric and complex helpers against their documented cases and
+// The numeric and complex helpers against their reference cases and
 // against std::complex.
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST(NumericFunctionsTest, PolarFormsReflectionsAndAxes) {
     EXPECT_FALSE(SnapToAxis(none));
 }
 
-TEST(ComplexMathTest, DocumentedCases) {
+TEST(ComplexMathTest, ReferenceCases) {
     EXPECT_EQ(ComplexArg({0, 0}), 0.0);
     EXPECT_EQ(ComplexPow(KComplex{0, 0}, 2.0), (KComplex{0, 0}));
     EXPECT_EQ(ComplexSqrt({-4, 0}), (KComplex{0, 2}));

@@ -1,5 +1,5 @@
 // The SDD core's equation on its three value types, as the core model
-// evaluates it: the documented currents, the agreement of the plain, first-
+// evaluates it: the model's reference currents, the agreement of the plain, first-
 // and higher-order instances, the structure of the derivatives (x1 never
 // enters, the linear branch below the smooth minimum, PARASAT = 0), the
 // limits where the smooth minima are 0/0, and the mask of the plain result.
@@ -91,7 +91,7 @@ const Parameters kWithParasat = [] {
 // Every parameter away from its default, so that each term of the equation counts.
 const Parameters kOther = {0.8, 0.05, 80, -0.5, 1.2, 1.3, 0.6, 3.5};
 
-TEST(SDDCoreTest, DocumentedCurrents) {
+TEST(SDDCoreTest, ReferenceCurrents) {
     struct Case {
         const char* name;
         Parameters p;
@@ -117,7 +117,7 @@ TEST(SDDCoreTest, DocumentedCurrents) {
                 EXPECT_NEAR(value, c.current, c.tolerance);
         }
     }
-    // J = M / sqrt(1 - M^2) at x3 = 1 gives the documented J from the current.
+    // J = M / sqrt(1 - M^2) at x3 = 1 gives the reference J from the current.
     const double M = 5.0 - Core().Plain({0, 2, 1, 0, 5}).GetValue();
     EXPECT_NEAR(M, 0.7999858, 5e-8);
     EXPECT_NEAR(M / std::sqrt(1 - M * M), 1.3332678, 5e-7);

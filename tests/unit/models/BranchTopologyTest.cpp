@@ -106,7 +106,7 @@ TEST(BranchTopology, EveryCombinationFollowsItsRowOfTheTable) {
     }
 }
 
-TEST(BranchTopology, DocumentedExamples) {
+TEST(BranchTopology, ReferenceExamples) {
     EXPECT_EQ(IsBranchOpen(0, 0, 0, 1, 1, 0, 0, 0), 0);
     EXPECT_EQ(BranchTopologyFlag3(0, 0, 0, 1, 1, 0, 0, 0), 1);
     EXPECT_EQ(IsBranchOpen(0, 0, 0, 0, 1, 0, 0, 0), 0);
