@@ -46,7 +46,13 @@ public:
     // infinite (sqrt at 0 of a quantity that is 0 at every bias).
     static GaNCoreDual Chain(const GaNCoreDual& g, double f, double df) {
         GaNCoreDual r(f);
-        for (int i = 0; i < N; ++i) r.d[i] = g.d[i] != 0.0 ? df * g.d[i] : 0.0;
+        // A finite df gives df * 0 = 0 by itself: the lane test, which keeps
+        // the loop from vectorising, is needed only for an infinite or NaN df.
+        if (std::isfinite(df)) {
+            for (int i = 0; i < N; ++i) r.d[i] = df * g.d[i];
+        } else {
+            for (int i = 0; i < N; ++i) r.d[i] = g.d[i] != 0.0 ? df * g.d[i] : 0.0;
+        }
         return r;
     }
 
