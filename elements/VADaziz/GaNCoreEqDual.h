@@ -16,14 +16,15 @@
 template <int N>
 class GaNCoreDual {
 public:
-    GaNCoreDual() = default;
+    GaNCoreDual() : d{} {}
     // A constant: all partials zero.
-    explicit GaNCoreDual(double value) : v(value) {}
+    explicit GaNCoreDual(double value) : v(value), d{} {}
     // A value of fewer variables, which are the first ones here.
     template <int M>
         requires(M < N)
     GaNCoreDual(const GaNCoreDual<M>& x) : v(x.Value()) {
         for (int i = 0; i < M; ++i) d[i] = x.Partial(i);
+        for (int i = M; i < N; ++i) d[i] = 0.0;
     }
 
     // Variable `lane` with unit partial.
@@ -45,28 +46,34 @@ public:
     // variable that g does not depend on stays out of f(g) also where df is
     // infinite (sqrt at 0 of a quantity that is 0 at every bias).
     static GaNCoreDual Chain(const GaNCoreDual& g, double f, double df) {
-        GaNCoreDual r(f);
-        for (int i = 0; i < N; ++i) r.d[i] = g.d[i] != 0.0 ? df * g.d[i] : 0.0;
+        GaNCoreDual r(Unset{}, f);
+        // A finite df gives df * 0 = 0 by itself: the lane test, which keeps
+        // the loop from vectorising, is needed only for an infinite or NaN df.
+        if (std::isfinite(df)) {
+            for (int i = 0; i < N; ++i) r.d[i] = df * g.d[i];
+        } else {
+            for (int i = 0; i < N; ++i) r.d[i] = g.d[i] != 0.0 ? df * g.d[i] : 0.0;
+        }
         return r;
     }
 
     friend GaNCoreDual operator+(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(a.v + b.v);
+        GaNCoreDual r(Unset{}, a.v + b.v);
         for (int i = 0; i < N; ++i) r.d[i] = a.d[i] + b.d[i];
         return r;
     }
     friend GaNCoreDual operator-(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(a.v - b.v);
+        GaNCoreDual r(Unset{}, a.v - b.v);
         for (int i = 0; i < N; ++i) r.d[i] = a.d[i] - b.d[i];
         return r;
     }
     friend GaNCoreDual operator*(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(a.v * b.v);
+        GaNCoreDual r(Unset{}, a.v * b.v);
         for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * b.v + a.v * b.d[i];
         return r;
     }
     friend GaNCoreDual operator/(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(a.v / b.v);
+        GaNCoreDual r(Unset{}, a.v / b.v);
         const double inv = 1.0 / b.v;
         for (int i = 0; i < N; ++i) r.d[i] = (a.d[i] - r.v * b.d[i]) * inv;
         return r;
@@ -99,6 +106,10 @@ public:
     }
 
 private:
+    // A value whose every lane the caller writes next.
+    struct Unset {};
+    GaNCoreDual(Unset, double value) : v(value) {}
+
     static GaNCoreDual Shifted(const GaNCoreDual& a, double value) {
         GaNCoreDual r(a);
         r.v = value;
@@ -107,7 +118,7 @@ private:
     static GaNCoreDual Scaled(const GaNCoreDual& a, double value, double factor) { return Chain(a, value, factor); }
 
     double v = 0.0;
-    double d[N] = {};
+    double d[N];
 };
 
 template <int N>

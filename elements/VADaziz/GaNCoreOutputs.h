@@ -229,24 +229,57 @@ using GaNCoreBranchDual = GaNCoreDual<9>;
 
 namespace gan_core_detail {
 
-using ThermalDual = GaNCoreDual<1>;    // TINTGND: the prepared quantities
-using ChannelDual = GaNCoreDual<4>;    // TINTGND, GS, DS, SB
-using JunctionDual = GaNCoreDual<1>;   // the junction voltage
+using ThermalDual = GaNCoreDual<1>;   // TINTGND: the prepared quantities
+using ChannelDual = GaNCoreDual<4>;   // TINTGND, GS, DS, SB
+using JunctionDual = GaNCoreDual<1>;  // the junction voltage
+// The branch outputs: the channel's voltages and DB. BG, NOI2Ground,
+// NOIGround and GD enter the outputs only as factors of device quantities
+// that do not depend on them; AddFactorVoltagePartials adds their partials.
+using OutputDual = GaNCoreDual<5>;  // TINTGND, GS, DS, SB, DB
 using BranchDual = GaNCoreBranchDual;
-enum : int { kTINTGND = 4, kGS, kDS, kSB, kDB };
+enum : int { kBG = 1, kNOI2Ground, kNOIGround, kTINTGND, kGS, kDS, kSB, kDB, kGD };
 constexpr int kChannelBranches[4] = {kTINTGND, kGS, kDS, kSB};
+constexpr int kOutputBranches[5] = {kTINTGND, kGS, kDS, kSB, kDB};
+constexpr int kCurrentBranches[8] = {kBG, kNOIGround, kTINTGND, kGS, kDS, kSB, kDB, kGD};
+constexpr int kChargeBranches[7] = {kBG, kNOIGround, kGS, kDS, kSB, kDB, kGD};
 
-inline BranchDual OnBranches(const ChannelDual& x) {
+inline BranchDual OnBranches(const OutputDual& x) {
     BranchDual r(x.Value());
-    for (int i = 0; i < 4; ++i) r.SetPartial(kChannelBranches[i] - 1, x.Partial(i));
+    for (int i = 0; i < 5; ++i) r.SetPartial(kOutputBranches[i] - 1, x.Partial(i));
     return r;
 }
 
-// A junction result by its voltage -TYPESIGN V(branch).
-inline BranchDual OnJunctionBranch(const JunctionDual& x, int branch, int typeSign) {
-    BranchDual r(x.Value());
-    r.SetPartial(branch - 1, -typeSign * x.Partial(0));
+// A junction result by its voltage -TYPESIGN V(branch), on output lane lane.
+inline OutputDual OnJunctionLane(const JunctionDual& x, int lane, int typeSign) {
+    OutputDual r(x.Value());
+    r.SetPartial(lane, -typeSign * x.Partial(0));
     return r;
+}
+
+// The partials of the outputs by BG, NOI2Ground, NOIGround and GD, as
+// forward differentiation of AssignGaNCoreOutputs forms them: each voltage
+// is a factor of a device quantity that does not depend on it.
+template <class T>
+void AddFactorVoltagePartials(const K_VADaziz_VA_Imp& p, int typeSign, const GaNCoreDeviceOutputs<T>& d,
+                              BranchDual* currents, BranchDual* charges) {
+    const double TYPESIGN = typeSign;
+    const double SWET = p.SWET;
+    const double MULTE = d.MULTE;
+    // I(TINTGND) = -(PTOT SWET) - PDEV SWET: PTOT holds MIGB (-V(BG))
+    // TYPESIGN, PDEV the gate current on the GD side times V(GD) TYPESIGN.
+    const double MIGB = MULTE * VaValue(d.IGB);
+    const double gateDrain = d.DIRSIGN == 1 ? MULTE * VaValue(d.IGD) : MULTE * VaValue(d.IGS);
+    currents[kTINTGND].SetPartial(kBG - 1, -((-MIGB * TYPESIGN) * SWET));
+    currents[kTINTGND].SetPartial(kGD - 1, -((gateDrain * TYPESIGN) * SWET));
+    currents[kDS].SetPartial(kNOI2Ground - 1, VaValue(d.GDSN));
+    currents[kNOIGround].SetPartial(kNOI2Ground - 1, -VaValue(d.GNOI));
+    if (!charges) return;
+    // CNV = CNOI V(NOIGround), shared between Q(NOIGround) and the gate side
+    // of the physical source.
+    const double CNOI = VaValue(d.CNOI);
+    charges[kNOIGround].SetPartial(kNOIGround - 1, CNOI);
+    charges[kGD].SetPartial(kNOIGround - 1, ((1 - d.DIRSIGN) * 0.5) * CNOI);
+    charges[kGS].SetPartial(kNOIGround - 1, (CNOI * (1 + d.DIRSIGN)) * 0.5);
 }
 
 }  // namespace gan_core_detail
@@ -256,7 +289,7 @@ inline BranchDual OnJunctionBranch(const JunctionDual& x, int branch, int typeSi
 // EvaluateGaNCoreEquations writes them) with their partials by the nine
 // branch voltages. The values are those of the plain instance; the partials
 // are carried by fixed-lane duals (four voltages through the channel, one
-// through each junction, all nine in the branch outputs). Also writes the
+// through each junction, five in the branch outputs). Also writes the
 // model's eight noise-source values and exponents for these voltages.
 inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* values, GaNCoreBranchDual* currents,
                                         GaNCoreBranchDual* charges) {
@@ -270,7 +303,8 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     RunGaNCoreEquations(p, q, v, s);
     const GaNCoreDeviceOutputs<ChannelDual> c = DeviceOutputsOf(q, s);
 
-    GaNCoreDeviceOutputs<BranchDual> d;
+    // The channel's lanes are the first output lanes.
+    GaNCoreDeviceOutputs<OutputDual> d;
     d.DIRSIGN = c.DIRSIGN;
     d.MULTE = c.MULTE;
     for (auto [to, from] : {std::pair{&d.VDSX, &c.VDSX}, {&d.IDSCH, &c.IDSCH}, {&d.IIMPACT, &c.IIMPACT},
@@ -278,7 +312,7 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
                             {&d.IGISL, &c.IGISL}, {&d.QG, &c.QG}, {&d.QD, &c.QD}, {&d.QB, &c.QB},
                             {&d.QOVS, &c.QOVS}, {&d.QOVD, &c.QOVD}, {&d.QFRS, &c.QFRS}, {&d.QFRD, &c.QFRD},
                             {&d.QGBOV, &c.QGBOV}, {&d.GDSN, &c.GDSN}, {&d.GNOI, &c.GNOI}, {&d.CNOI, &c.CNOI}})
-        *to = OnBranches(*from);
+        *to = OutputDual(*from);
 
     const GaNJunctionQuantities& j = p.junction;
     const GaNJunctionComponents components(j);
@@ -286,13 +320,20 @@ inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* value
     const JunctionDual vbdj = JunctionDual::Variable(s.bias.VBDJ.Value(), 0);
     const GaNJunctionResult<JunctionDual> source = SideJunction(j, components, SourceJunctionSide(j), vbsj);
     const GaNJunctionResult<JunctionDual> drain = SideJunction(j, components, DrainJunctionSide(j), vbdj);
-    d.IJS = OnJunctionBranch(source.I, kSB, q.TYPESIGN);
-    d.QJS = OnJunctionBranch(source.Q, kSB, q.TYPESIGN);
-    d.IJD = OnJunctionBranch(drain.I, kDB, q.TYPESIGN);
-    d.QJD = OnJunctionBranch(drain.Q, kDB, q.TYPESIGN);
+    constexpr int kSBLane = 3, kDBLane = 4;
+    d.IJS = OnJunctionLane(source.I, kSBLane, q.TYPESIGN);
+    d.QJS = OnJunctionLane(source.Q, kSBLane, q.TYPESIGN);
+    d.IJD = OnJunctionLane(drain.I, kDBLane, q.TYPESIGN);
+    d.QJD = OnJunctionLane(drain.Q, kDBLane, q.TYPESIGN);
 
-    BranchDual w[10];
-    for (int b = 1; b <= 9; ++b) w[b] = BranchDual::Variable(values[b], b - 1);
-    AssignGaNCoreOutputs(p, q.TYPESIGN, d, w, currents, charges);
+    OutputDual w[10];
+    for (int b = 1; b <= 9; ++b) w[b] = OutputDual(values[b]);
+    for (int i = 0; i < 5; ++i) w[kOutputBranches[i]] = OutputDual::Variable(values[kOutputBranches[i]], i);
+    OutputDual oc[10], oq[10];
+    AssignGaNCoreOutputs(p, q.TYPESIGN, d, w, oc, charges ? oq : nullptr);
+    for (int b : kCurrentBranches) currents[b] = OnBranches(oc[b]);
+    if (charges)
+        for (int b : kChargeBranches) charges[b] = OnBranches(oq[b]);
+    AddFactorVoltagePartials(p, q.TYPESIGN, d, currents, charges);
     GaNCoreNoiseSources(p, q, s, d, p.noiseValues, p.noiseExponents);
 }

@@ -93,11 +93,18 @@ HRESULT KNL_NBranchModel::CalcIQDerivs(int opIndex, double** V, double*** dI, do
             if (!out) return;
             for (int bi = 1; bi <= nb; ++bi) {
                 seen[bi] |= static_cast<std::uint32_t>(GetMaxOrder(x[bi]));
+                double** const row = out[bi];
+                // d - d is 0 for every finite d and NaN otherwise: one test
+                // per output instead of one per partial.
+                double probe = 0.0;
                 for (int b = 1; b <= nb; ++b) {
                     const double d = x[bi].GetDiffValue(b - 1, 1);
-                    if (!std::isfinite(d)) ReportAssertion(check, kUnit, __LINE__, "CF");
-                    out[bi][b][t] = d;
+                    probe += d - d;
+                    row[b][t] = d;
                 }
+                if (probe == 0.0) continue;
+                for (int b = 1; b <= nb; ++b)
+                    if (!std::isfinite(x[bi].GetDiffValue(b - 1, 1))) ReportAssertion(check, kUnit, __LINE__, "CF");
             }
         };
         const HRESULT hr = RunSamples(opIndex, V, 1, m_voltages.get(), currents, charges, [&](int t) {
