@@ -1,12 +1,17 @@
 #include "platform/loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -48,7 +53,76 @@ std::string FindLoadedModule(std::string_view fileName) {
 
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+thread_local std::string t_lastLoadError;
+
+// offset + count * size bytes lie within a file of fileSize bytes, without overflow.
+bool WithinFile(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t fileSize) {
+    if (offset > fileSize) return false;
+    return size == 0 || count <= (fileSize - offset) / size;
+}
+
+bool ReadAt(int file, void* buffer, std::size_t size, std::uint64_t offset) {
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t n = ::pread(file, bytes, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// The loaded module, or null with the reason kept for LastLoadError.
+HMODULE Open(const std::string& path, int mode) {
+    if (path.find('/') != std::string::npos) {
+        if (std::string problem = ModuleFileProblem(path); !problem.empty()) {
+            t_lastLoadError = problem;
+            return nullptr;
+        }
+    }
+    HMODULE module = ::dlopen(path.c_str(), mode);
+    if (!module) {
+        const char* reason = ::dlerror();
+        t_lastLoadError = reason ? reason : path + ": cannot be loaded";
+    }
+    return module;
+}
+
 }  // namespace
+
+std::string ModuleFileProblem(const std::string& path) {
+    // Not blocking: a named pipe is refused below, not waited on.
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return std::strerror(errno);
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    struct stat status {};
+    if (::fstat(file, &status) != 0) return std::strerror(errno);
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    ElfW(Ehdr) header{};
+    if (!ReadAt(file, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return "not an ELF module";
+    if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
+        return "an ELF module of another word size";
+    if (header.e_phentsize != sizeof(ElfW(Phdr)) || !WithinFile(header.e_phoff, header.e_phnum, header.e_phentsize, size))
+        return "its program headers lie beyond its end (a truncated or damaged copy)";
+    if (header.e_shoff != 0 && !WithinFile(header.e_shoff, header.e_shnum, header.e_shentsize, size))
+        return "its section table lies beyond its end (a truncated or damaged copy)";
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (!segments.empty() && !ReadAt(file, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
+        return std::strerror(errno ? errno : EIO);
+    for (const ElfW(Phdr)& segment : segments)
+        if (segment.p_type == PT_LOAD && !WithinFile(segment.p_offset, 1, segment.p_filesz, size))
+            return "a segment lies beyond its end (a truncated or damaged copy)";
+    return {};
+}
+
+std::string LastLoadError() { return t_lastLoadError; }
 
 std::string ModuleFileName(std::string_view requested) {
     std::string name(requested);
@@ -92,15 +166,18 @@ using namespace zar::platform;
 HMODULE LoadLibraryA(const char* name) {
     if (!name || !*name) return nullptr;
     const std::string file = ModuleFileName(name);
-    if (!LoadAllowed(file)) return nullptr;
+    if (!LoadAllowed(file)) {
+        t_lastLoadError = file + ": not found";
+        return nullptr;
+    }
     constexpr int kMode = RTLD_NOW | RTLD_LOCAL;
-    if (file.find('/') != std::string::npos) return ::dlopen(file.c_str(), kMode);
+    if (file.find('/') != std::string::npos) return Open(file, kMode);
 
     std::string loaded = FindLoadedModule(file);
-    if (!loaded.empty()) return ::dlopen(loaded.c_str(), kMode);
+    if (!loaded.empty()) return Open(loaded, kMode);
     const std::string besideExe = ExecutableFolder() + "/" + file;
-    if (FileExists(besideExe)) return ::dlopen(besideExe.c_str(), kMode);
-    return ::dlopen(file.c_str(), kMode);
+    if (FileExists(besideExe)) return Open(besideExe, kMode);
+    return Open(file, kMode);
 }
 
 BOOL FreeLibrary(HMODULE module) { return module && ::dlclose(module) == 0; }

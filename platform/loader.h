@@ -35,6 +35,16 @@ ZAR_API std::string ExecutablePath();
 // Folder of the running executable, without a trailing '/'.
 ZAR_API std::string ExecutableFolder();
 
+// Why the file at path cannot be a module: empty when it is a regular file
+// whose ELF header, program headers, loaded segments and section table all
+// lie within its size. dlopen maps a module's segments without looking at
+// the file's size, so a truncated copy would fault on first use; every load
+// of a file by path is checked first.
+ZAR_API std::string ModuleFileProblem(const std::string& path);
+// Why the last LoadLibraryA of this thread that failed did: the module
+// file's problem or the system loader's message.
+ZAR_API std::string LastLoadError();
+
 // Test seams. A load filter sees the file name (after mapping, without folder)
 // of every load request and may refuse it, as if the file were missing. A
 // symbol resolver replaces dlsym for GetProcAddress. Both stay until reset

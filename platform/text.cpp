@@ -1,4 +1,5 @@
 #include "platform/text.h"
+#include "platform/decimal_text.h"
 
 #include <algorithm>
 
@@ -88,4 +89,26 @@ int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLen, char1
     if (wide.size() > static_cast<std::size_t>(dstLen)) return 0;
     std::copy(wide.begin(), wide.end(), dst);
     return static_cast<int>(wide.size());
+}
+
+std::size_t DecimalNumberLength(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        const std::size_t mark = i++;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) i = mark;  // "2meg"-like text: the e is not an exponent
+    }
+    return i;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Records kept by their current name, in order of registration: the element
-// records and each interface's factory records.
+// records and each interface's factory records. Every record taken or
+// refused is counted in the registration tally.
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "platform/text.h"
+#include "ele_fact/RegistrationTally.h"
 #include "platform/types.h"
 
 namespace zar::host {
@@ -17,8 +19,12 @@ public:
     // E_POINTER for null; E_FAIL when a record of the same name is registered.
     HRESULT Attach(Record* record) {
         if (!record) return E_POINTER;
-        if (Find(NameOf(record))) return E_FAIL;
+        if (Find(NameOf(record))) {
+            Registrations().refused.emplace_back(NameOf(record));
+            return E_FAIL;
+        }
         m_records.push_back(record);
+        ++Registrations().attached;
         return S_OK;
     }
     // S_FALSE when the record was not registered.

@@ -1,13 +1,20 @@
 #include "ele_fact/TouchstoneData.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <numbers>
-#include <sstream>
+#include <string_view>
+
+#include "platform/decimal_text.h"
 
 namespace zar::host {
 namespace {
@@ -23,6 +30,37 @@ struct Format {
     double reference = 50.0;
 };
 
+// Text of the file for a message: printable ASCII as it stands, any other
+// byte (NUL, a byte-order mark, a control character) as \xHH.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// The words of a line: runs of bytes between spaces and tabs. Every other
+// byte belongs to a word, which must then read as what it stands for.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (true) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == line.size()) return words;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        words.push_back(line.substr(start, i - start));
+    }
+}
+
 class Parser {
 public:
     Parser(const std::string& path, int ports) : m_path(path), m_ports(ports) {}
@@ -31,10 +69,9 @@ public:
         throw TouchstoneError("Touchstone file '" + m_path + "', line " + std::to_string(m_line) + ": " + what);
     }
 
-    void Option(std::istringstream& words) {
-        std::string word;
-        while (words >> word) {
-            const std::string key = Upper(word);
+    void Option(const std::vector<std::string_view>& words) {
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            const std::string key = Upper(std::string(words[k]));
             if (key == "HZ" || key == "KHZ" || key == "MHZ" || key == "GHZ")
                 m_format.unit = key == "HZ" ? 1.0 : key == "KHZ" ? 1e3 : key == "MHZ" ? 1e6 : 1e9;
             else if (key == "RI" || key == "MA" || key == "DB")
@@ -44,22 +81,21 @@ public:
             else if (key == "Y" || key == "Z" || key == "G" || key == "H")
                 Fail("only S parameters are read, not " + key);
             else if (key == "R") {
-                std::string value;
-                if (!(words >> value)) Fail("the option R has no value");
-                m_format.reference = Number(value);
+                if (++k == words.size()) Fail("the option R has no value");
+                m_format.reference = Number(words[k]);
                 if (!(m_format.reference > 0.0)) Fail("the reference resistance must be positive");
             } else
-                Fail("unknown option '" + word + "'");
+                Fail("unknown option '" + Printable(words[k]) + "'");
         }
     }
 
-    double Number(const std::string& word) const {
-        const char* begin = word.c_str();
-        char* end = nullptr;
-        errno = 0;
-        const double value = std::strtod(begin, &end);
-        if (end == begin || *end != '\0') Fail("'" + word + "' is not a number");
-        if (!std::isfinite(value) || errno == ERANGE) Fail("'" + word + "' is not a finite number");
+    // A decimal number, read to the nearest double: a value too small for
+    // one reads as the nearest (0 or a subnormal), one too large is refused.
+    double Number(std::string_view word) const {
+        if (word.empty() || DecimalNumberLength(word) != word.size()) Fail("'" + Printable(word) + "' is not a number");
+        const std::string text(word);  // decimal characters only: no NUL that could end it early
+        const double value = std::strtod(text.c_str(), nullptr);
+        if (!std::isfinite(value)) Fail("'" + text + "' is not a finite number");
         return value;
     }
 
@@ -67,7 +103,13 @@ public:
         const double degrees = std::numbers::pi / 180.0;
         if (m_format.pairs == "RI") return {a, b};
         const double magnitude = m_format.pairs == "MA" ? a : std::pow(10.0, a / 20.0);
-        return std::polar(magnitude, b * degrees);
+        const TouchstoneData::Complex value = std::polar(magnitude, b * degrees);
+        if (!std::isfinite(value.real()) || !std::isfinite(value.imag())) {
+            char text[80];
+            std::snprintf(text, sizeof text, "the pair %.17g %.17g (%s) is out of range", a, b, m_format.pairs.c_str());
+            Fail(text);
+        }
+        return value;
     }
 
     // The count of numbers line l (from 0) of a group holds.
@@ -89,12 +131,33 @@ public:
 }  // namespace
 
 TouchstoneData TouchstoneData::Read(const std::string& path, int ports) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TouchstoneError("Touchstone file '" + path + "' cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw TouchstoneError("Touchstone file '" + path + "' cannot be read");
-    return Parse(text.str(), path, ports);
+    const auto fail = [&](const std::string& what, int error) {
+        throw TouchstoneError("Touchstone file '" + path + "' " + what +
+                              (error ? std::string(": ") + std::strerror(error) : std::string()));
+    };
+    // Not blocking: a named pipe given as the file is refused, not waited on.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) fail("cannot be opened", errno);
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    struct stat status {};
+    if (::fstat(file, &status) != 0) fail("cannot be read", errno);
+    if (S_ISDIR(status.st_mode)) fail("is a folder, not a file", 0);
+    if (!S_ISREG(status.st_mode)) fail("is not a regular file (a device, pipe or socket)", 0);
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(file, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot be read", errno);
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return Parse(text, path, ports);
 }
 
 TouchstoneData TouchstoneData::Parse(const std::string& text, const std::string& path, int ports) {
@@ -119,26 +182,28 @@ TouchstoneData TouchstoneData::Parse(const std::string& text, const std::string&
     bool noise = false;
     int lineInGroup = 0;
     std::vector<double> values;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    const std::string_view all(text);
+    // Lines end in LF, CR LF or CR alone.
+    for (std::size_t begin = 0; begin < all.size();) {
+        const std::size_t end = std::min(all.find_first_of("\r\n", begin), all.size());
+        std::string_view line = all.substr(begin, end - begin);
+        begin = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         ++parser.m_line;
-        if (const std::size_t bang = line.find('!'); bang != std::string::npos) line.erase(bang);
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first)) continue;
-        if (first[0] == '#') {
+        if (const std::size_t bang = line.find('!'); bang != std::string_view::npos) line = line.substr(0, bang);
+        std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        if (words[0][0] == '#') {
             if (!data.m_frequencies.empty() || lineInGroup > 0) parser.Fail("the option line follows data");
             if (!optionSeen) {
-                words.str(line.substr(line.find('#') + 1));
-                words.clear();
+                words[0].remove_prefix(1);
+                if (words[0].empty()) words.erase(words.begin());
                 parser.Option(words);
             }
             optionSeen = true;
             continue;
         }
-        std::vector<double> numbers{parser.Number(first)};
-        for (std::string word; words >> word;) numbers.push_back(parser.Number(word));
+        std::vector<double> numbers;
+        for (const std::string_view word : words) numbers.push_back(parser.Number(word));
         if (noise || (lineInGroup == 0 && ports == 2 && numbers.size() == 5 && !data.m_frequencies.empty() &&
                       numbers[0] * parser.m_format.unit <= data.m_frequencies.back())) {
             if (numbers.size() != 5) parser.Fail("a line of the noise block holds 5 numbers");
@@ -151,6 +216,8 @@ TouchstoneData TouchstoneData::Parse(const std::string& text, const std::string&
                         "-port file has " + std::to_string(expected));
         if (lineInGroup == 0) {
             const double frequency = numbers[0] * parser.m_format.unit;
+            if (!std::isfinite(frequency))
+                parser.Fail("the frequency " + std::string(words[0]) + " is out of range");
             if (frequency < 0.0) parser.Fail("a negative frequency");
             if (!data.m_frequencies.empty() && frequency <= data.m_frequencies.back())
                 parser.Fail("the frequencies do not rise");

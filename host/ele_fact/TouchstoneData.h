@@ -6,7 +6,10 @@
 // stands on one line in the order S11 S21 S12 S22; larger matrices start
 // each row on a new line and wrap it after four pairs. The noise block that
 // may follow 2-port data (its first frequency not above the last one, five
-// numbers a line) is skipped. Frequencies rise strictly.
+// numbers a line) is skipped. Frequencies rise strictly. Numbers are
+// decimal ("-1.5", ".5e-3", "+2E4"); words stand between spaces and tabs,
+// lines end in LF, CR LF or CR. Any other byte outside a comment makes the
+// word that holds it unreadable, and is quoted as \xHH in the message.
 #include <complex>
 #include <stdexcept>
 #include <string>
@@ -27,8 +30,9 @@ public:
     static constexpr int kMaxPorts = 1000;
 
     // Reads the file of ports ports. Throws TouchstoneError naming the file
-    // (and the line) when it cannot be read, is malformed, is not sorted or
-    // does not hold a ports-port matrix.
+    // (and the line) when it cannot be opened or read (with the system's
+    // reason), is not a regular file (a folder, device or pipe: never waited
+    // on), is malformed, is not sorted or does not hold a ports-port matrix.
     static TouchstoneData Read(const std::string& path, int ports);
     // The same from text, path naming it in messages.
     static TouchstoneData Parse(const std::string& text, const std::string& path, int ports);

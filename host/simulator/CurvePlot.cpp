@@ -11,6 +11,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "simulator/OutputFile.h"
+
 extern char** environ;
 
 namespace zar::host {
@@ -23,9 +25,35 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
-std::string Script(const CurvePlot& plot) {
+// A folder of this process alone, removed with what it holds when the object goes.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        const char* base = std::getenv("TMPDIR");
+        m_path = std::string(base && *base ? base : "/tmp") + "/zarsim_plot_XXXXXX";
+        if (!::mkdtemp(m_path.data())) throw std::runtime_error("cannot create a temporary folder for the plot");
+    }
+    ~PrivateFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    std::string Path(const char* name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+void WriteFile(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    OutputFile file(path);
+    write(file.Stream());
+    file.Close();
+}
+
+std::string Script(const CurvePlot& plot, const std::string& csvPath, const std::string& svgPath) {
     std::string s = "set terminal svg size 900,600 dynamic background rgb 'white'\n";
-    s += "set output " + Quoted(plot.svgPath) + "\n";
+    s += "set output " + Quoted(svgPath) + "\n";
     s += "set datafile separator ','\nset grid\nset key outside right\n";
     s += "set title " + Quoted(plot.title) + " noenhanced\n";
     s += "set xlabel " + Quoted(plot.xLabel) + " noenhanced\n";
@@ -33,7 +61,7 @@ std::string Script(const CurvePlot& plot) {
     s += "plot ";
     for (std::size_t k = 0; k < plot.curves.size(); ++k) {
         const auto& c = plot.curves[k];
-        s += (k ? ", \\\n     " : "") + Quoted(plot.csvPath) + " skip 1 every ::" + std::to_string(c.firstRow) +
+        s += (k ? ", \\\n     " : "") + Quoted(csvPath) + " skip 1 every ::" + std::to_string(c.firstRow) +
              "::" + std::to_string(c.lastRow) + " using " + std::to_string(plot.xColumn) + ":" +
              std::to_string(plot.yColumn) + " with linespoints pt 7 ps 0.4 " +
              (c.title.empty() ? std::string("notitle") : "title " + Quoted(c.title) + " noenhanced");
@@ -43,22 +71,12 @@ std::string Script(const CurvePlot& plot) {
 
 }  // namespace
 
-void DrawCurves(const CurvePlot& plot) {
+void DrawCurves(const CurvePlot& plot, const std::function<void(std::ostream&)>& writeData) {
     if (plot.curves.empty()) throw std::runtime_error("no curve to plot");
-    char folder[] = "/tmp/zarsim_plot_XXXXXX";
-    if (!::mkdtemp(folder)) throw std::runtime_error("cannot create a temporary folder for the plot script");
-    const std::string script = std::string(folder) + "/plot.gp";
-    {
-        std::ofstream out(script);
-        out << Script(plot);
-        out.close();
-        if (!out) {
-            std::filesystem::remove_all(folder);
-            throw std::runtime_error("cannot write the plot script " + script);
-        }
-    }
-    std::error_code ignored;
-    std::filesystem::remove(plot.svgPath, ignored);
+    const PrivateFolder folder;
+    const std::string csv = folder.Path("data.csv"), svg = folder.Path("plot.svg"), script = folder.Path("plot.gp");
+    WriteFile(csv, writeData);
+    WriteFile(script, [&](std::ostream& out) { out << Script(plot, csv, svg); });
     char program[] = "gnuplot";
     std::string scriptArg = script;
     char* argv[] = {program, scriptArg.data(), nullptr};
@@ -66,12 +84,16 @@ void DrawCurves(const CurvePlot& plot) {
     const int spawned = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
     int status = 0;
     if (spawned == 0) ::waitpid(pid, &status, 0);
-    std::filesystem::remove_all(folder, ignored);
     if (spawned == ENOENT || (WIFEXITED(status) && WEXITSTATUS(status) == 127))
         throw std::runtime_error("gnuplot is not installed (scripts/setup.sh installs gnuplot-nox)");
     if (spawned != 0) throw std::runtime_error(std::string("cannot run gnuplot: ") + std::strerror(spawned));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !std::filesystem::exists(plot.svgPath))
-        throw std::runtime_error("gnuplot failed to write " + plot.svgPath);
+    std::ifstream drawing(svg, std::ios::binary);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !drawing)
+        throw std::runtime_error("gnuplot failed to draw " + plot.svgPath);
+    WriteFile(plot.svgPath, [&](std::ostream& out) {
+        out << drawing.rdbuf();
+        if (drawing.bad()) throw OutputError("cannot read the drawing of " + plot.svgPath + " back");
+    });
 }
 
 }  // namespace zar::host

@@ -1,13 +1,14 @@
 #pragma once
-// A family of curves drawn by gnuplot as an SVG file from the columns of a
-// CSV file (one header line): each curve is a run of consecutive data rows.
+// A family of curves drawn by gnuplot as an SVG file from the columns of
+// CSV data (one header line): each curve is a run of consecutive data rows.
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace zar::host {
 
 struct CurvePlot {
-    std::string csvPath;
     std::string svgPath;
     std::string title;
     int xColumn = 1;  // from 1
@@ -22,8 +23,11 @@ struct CurvePlot {
     std::vector<Curve> curves;
 };
 
-// Runs gnuplot. Throws std::runtime_error when gnuplot is missing, fails or
-// writes no file.
-void DrawCurves(const CurvePlot& plot);
+// Runs gnuplot on the data that writeData writes, in a private temporary
+// folder, and writes the SVG to svgPath through a checked output file; the
+// folder goes whatever happens, and svgPath is only replaced by a complete
+// drawing. Throws std::runtime_error (OutputError for svgPath) when gnuplot
+// is missing or fails, or a file cannot be written.
+void DrawCurves(const CurvePlot& plot, const std::function<void(std::ostream&)>& writeData);
 
 }  // namespace zar::host

@@ -57,15 +57,17 @@ double ParseFrequency(std::string_view text) {
     return *value;
 }
 
-std::string FrequencyText(double hertz) {
+std::string FrequencyText(double hertz) { return EngineeringText(hertz, "Hz"); }
+
+std::string EngineeringText(double value, const std::string& unit) {
     char text[48];
-    if (!std::isfinite(hertz) || hertz == 0) {
-        std::snprintf(text, sizeof text, "%g Hz", hertz);
-        return text;
+    if (!std::isfinite(value) || value == 0) {
+        std::snprintf(text, sizeof text, "%g ", value);
+        return text + unit;
     }
     // "d.ddddddddde±X" from printf, rounded once, then the point moved so
     // that the exponent is a multiple of three.
-    std::snprintf(text, sizeof text, "%.9e", hertz);
+    std::snprintf(text, sizeof text, "%.9e", value);
     std::string digits(text);
     const std::size_t e = digits.find('e');
     const int exponent = std::atoi(digits.c_str() + e + 1);
@@ -78,8 +80,8 @@ std::string FrequencyText(double hertz) {
     if (digits.back() == '.') digits.pop_back();
     const int engineering = exponent - shift;
     static const char* const kPrefixes[] = {"", "k", "M", "G", "T"};
-    if (engineering >= 0 && engineering <= 12) return digits + " " + kPrefixes[engineering / 3] + "Hz";
-    return digits + "e" + std::to_string(engineering) + " Hz";
+    if (engineering >= 0 && engineering <= 12) return digits + " " + kPrefixes[engineering / 3] + unit;
+    return digits + "e" + std::to_string(engineering) + " " + unit;
 }
 
 }  // namespace zar::host

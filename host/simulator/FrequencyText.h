@@ -24,5 +24,7 @@ double ParseFrequency(std::string_view text);
 // Engineering form for messages: "1.5 GHz", "100 MHz", "0 Hz", "250e-3 Hz",
 // "100e306 Hz"; ten significant digits at most.
 std::string FrequencyText(double hertz);
+// The same form for a value of any unit: "50 ohm", "1.5 kohm", "100e306 ohm".
+std::string EngineeringText(double value, const std::string& unit);
 
 }  // namespace zar::host

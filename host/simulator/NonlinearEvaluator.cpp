@@ -77,6 +77,12 @@ struct NonlinearEvaluator::Buffers {
     OneBasedMatrix<double> one, oneD;  // one-current model: I(1, t) and dI(b, t)
 };
 
+bool HasNonlinearEntry(IKElectModel* model) {
+    IKNLElectModel* entry = Query<IKNLElectModel>(model, IID_IKNLElectModel);
+    if (entry) entry->Release();
+    return entry != nullptr;
+}
+
 NonlinearEvaluator::NonlinearEvaluator(IKElectModel* model, IKElementRecord* record) {
     m_nBranch = Query<IKNLElectModel_N>(model, IID_IKNLElectModel_N);
     m_model = Query<IKNLElectModel>(model, IID_IKNLElectModel);

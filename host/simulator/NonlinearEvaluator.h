@@ -67,6 +67,10 @@ struct Linearisation {
     std::vector<double> dCharge;
 };
 
+// Whether the model answers the simulator's nonlinear entry: a linear
+// model (admittance only) has none.
+bool HasNonlinearEntry(IKElectModel* model);
+
 class NonlinearEvaluator {
 public:
     // The branches are named as the model's operating-point report gives

@@ -66,6 +66,12 @@ void OutputFile::Remove() {
     if (fs::is_regular_file(m_path, error)) fs::remove(m_path, error);
 }
 
+void RequireRegularFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw OutputError("cannot write " + path + ": not a regular file");
+}
+
 void CheckOutputFiles(const std::vector<std::pair<std::string, std::string>>& files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].second.empty()) throw std::invalid_argument(files[i].first + " needs a file name");

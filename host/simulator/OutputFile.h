@@ -38,6 +38,11 @@ private:
     bool m_closed = false;
 };
 
+// Throws OutputError ("cannot write PATH: not a regular file") when path
+// names a folder, a device or a pipe; a regular file or a path that does
+// not exist yet passes. For outputs that replace their file whole.
+void RequireRegularFile(const std::string& path);
+
 // The files a command is asked to write, as (option, file name) pairs:
 // throws std::invalid_argument for an empty file name, and for two options
 // that name one file (by any path to it; a device such as /dev/null may

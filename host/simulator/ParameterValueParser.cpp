@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/decimal_text.h"
 #include "platform/text.h"
 #include "sdk/IKParamDef.h"
 
@@ -23,30 +24,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-// The length of the plain decimal number at the start of text: sign, digits
-// with an optional point, optional exponent; 0 when there is none.
-std::size_t NumberLength(std::string_view text) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        return i - start;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        const std::size_t mark = i++;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) i = mark;  // "2meg"-like text: the e is not an exponent
-    }
-    return i;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -94,7 +71,7 @@ std::optional<double> ParseEngineeringNumber(std::string_view text) {
     } kSuffixes[] = {{"meg", 1e6}, {"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6},
                      {"m", 1e-3},  {"k", 1e3},   {"g", 1e9},   {"t", 1e12}};
     text = Trim(text);
-    const std::size_t length = NumberLength(text);
+    const std::size_t length = DecimalNumberLength(text);
     if (length == 0) return std::nullopt;
     // from_chars takes no leading '+'.
     const std::size_t skip = text.front() == '+' ? 1 : 0;

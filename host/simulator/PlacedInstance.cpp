@@ -16,12 +16,39 @@ std::vector<ParameterSetting> PlacedInstance::ParseSettings(const std::vector<st
     return settings;
 }
 
+namespace {
+
+// A definition flag: the parameter's values need not follow the sweep.
+constexpr unsigned kAnyVectorLength = 0x2000;
+
+// One value, or one per sweep point: said before the model would say it in
+// terms of its own sweep.
+void CheckValueCounts(HostParameterList& parameters, int points, const std::string& sweepName) {
+    for (int k = 0; k < parameters.Count(); ++k) {
+        HostParameter* parameter = parameters.At(k);
+        int rows = 0;
+        unsigned flags = 0;
+        parameter->GetNumRows(&rows);
+        parameter->GetFlags(&flags);
+        if (rows <= 1 || rows == points || (flags & kAnyVectorLength)) continue;
+        const char16_t* name = nullptr;
+        parameter->GetName(&name);
+        throw ParameterError("parameter " + Utf16ToUtf8(WideView(name)) + " has " + std::to_string(rows) +
+                             " values; the points of " + sweepName + " are " + std::to_string(points) +
+                             ": give one value, or one per point");
+    }
+}
+
+}  // namespace
+
 PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector<ParameterSetting>& settings,
-                               std::vector<double> frequencies, HostElementOptions options) {
+                               std::vector<double> frequencies, HostElementOptions options,
+                               const std::string& sweepName) {
     m_record = ElementRegistry::Instance().Find(Utf8ToUtf16(elementName));
     if (!m_record) throw InstanceError("no element named '" + elementName + "' is registered");
     m_parameters = BuildInstanceParameters(m_record, settings);
     const int points = std::max<int>(1, static_cast<int>(frequencies.size()));
+    CheckValueCounts(*m_parameters, points, sweepName);
     m_sweep = std::make_unique<Sweep>(std::move(frequencies));
     try {
         SynthesizeSwitches(m_record, *m_parameters, points);

@@ -27,9 +27,13 @@ class PlacedInstance {
 public:
     // Throws InstanceError for an unknown element, a model that cannot be
     // created or initialised (with the model's own messages), and
-    // ParameterError for settings that are refused.
+    // ParameterError for settings that are refused: among them a parameter
+    // given more than one value but not one per sweep point (unless its
+    // definition takes any length), named with sweepName as the user knows
+    // the sweep ("--freq").
     PlacedInstance(const std::string& elementName, const std::vector<ParameterSetting>& settings,
-                   std::vector<double> frequencies, HostElementOptions options = {});
+                   std::vector<double> frequencies, HostElementOptions options = {},
+                   const std::string& sweepName = "the analysis");
     ~PlacedInstance();
     PlacedInstance(const PlacedInstance&) = delete;
     PlacedInstance& operator=(const PlacedInstance&) = delete;

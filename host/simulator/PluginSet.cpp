@@ -1,12 +1,13 @@
 #include "simulator/PluginSet.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
 
+#include "ele_fact/ElementRegistry.h"
+#include "ele_fact/RegistrationTally.h"
 #include "platform/loader.h"
+#include "platform/text.h"
 
 namespace zar::host {
 
@@ -21,22 +22,59 @@ void PluginSet::LoadFolder(const std::string& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) throw LoadError("no such plug-in folder: " + folder);
     std::vector<std::string> paths;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && entry.path().extension() == ".so" && !IsHostLibrary(name))
-            paths.push_back(entry.path().string());
+    // The non-throwing queries: a broken link or a link loop is one module's fault.
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path& path = entry->path();
+        if (path.extension() != ".so" || IsHostLibrary(path.filename().string())) continue;
+        std::error_code status;
+        if (entry->is_regular_file(status))
+            paths.push_back(path.string());
+        else if (status)
+            m_notes.push_back("cannot load plug-in " + path.string() + ": " + status.message());
+        else if (!entry->is_directory(status))
+            m_notes.push_back("cannot load plug-in " + path.string() + ": not a regular file");
     }
     if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());
     std::sort(paths.begin(), paths.end());
-    for (const auto& path : paths) Load(path);
+    for (const auto& path : paths) LoadFromFolder(path);
+}
+
+void PluginSet::LoadFromFolder(const std::string& path) {
+    const RegistrationTally& tally = Registrations();
+    const std::size_t before = tally.attached, refusedBefore = tally.refused.size();
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) {
+        m_notes.push_back("cannot load plug-in " + path + ": " + zar::platform::LastLoadError());
+        return;
+    }
+    const std::vector<std::u16string> refused(tally.refused.begin() + std::ptrdiff_t(refusedBefore),
+                                              tally.refused.end());
+    if (tally.attached > before) {
+        m_modules.push_back(module);
+        m_paths.push_back(path);
+        if (!refused.empty())
+            m_notes.push_back("plug-in " + path + ": " + std::to_string(refused.size()) +
+                              " element(s) not registered, their names are taken, the first " +
+                              Utf16ToUtf8(refused.front()));
+        return;
+    }
+    std::string why = "registers no element: not a plug-in module";
+    if (!refused.empty()) {
+        // The module whose record holds the name.
+        char holder[4096] = "";
+        if (IKElementRecord* first = ElementRegistry::Instance().Find(refused.front()))
+            GetModuleFileNameA(GetModuleHandleFromAddress(first), holder, sizeof holder);
+        why = "a second copy of the plug-in " + std::string(*holder ? holder : "loaded before it") +
+              ": its elements are registered already";
+    }
+    FreeLibrary(module);
+    m_notes.push_back("plug-in " + path + " left out: " + why);
 }
 
 void PluginSet::Load(const std::string& path) {
     HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) {
-        const char* reason = ::dlerror();
-        throw LoadError("cannot load plug-in " + path + (reason ? std::string(": ") + reason : std::string()));
-    }
+    if (!module) throw LoadError("cannot load plug-in " + path + ": " + zar::platform::LastLoadError());
     m_modules.push_back(module);
     m_paths.push_back(path);
 }

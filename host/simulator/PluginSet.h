@@ -18,12 +18,18 @@ public:
 
     // Loads every plug-in module of folder in name order; the simulator's own
     // libraries there are skipped. Throws LoadError when the folder cannot be
-    // read or a module fails to load (the modules loaded before it stay).
+    // read. A file that cannot be loaded (not a sound module, a broken link,
+    // refused by the system's loader) and a library that registers no
+    // element (not a plug-in, or a second copy of one whose elements are
+    // registered already) are left out, each said in Notes(), while the
+    // others load.
     void LoadFolder(const std::string& folder);
-    // Loads one module by path.
+    // Loads one module by path. Throws LoadError when it cannot be loaded.
     void Load(const std::string& path);
     void UnloadAll();
     const std::vector<std::string>& Paths() const { return m_paths; }
+    // What LoadFolder left out or found amiss, one message per module.
+    const std::vector<std::string>& Notes() const { return m_notes; }
 
     PluginSet() = default;
     PluginSet(const PluginSet&) = delete;
@@ -34,8 +40,12 @@ public:
     static bool IsHostLibrary(const std::string& fileName);
 
 private:
+    // Loads path and keeps it when it registers an element; otherwise notes why not.
+    void LoadFromFolder(const std::string& path);
+
     std::vector<HMODULE> m_modules;
     std::vector<std::string> m_paths;
+    std::vector<std::string> m_notes;
 };
 
 }  // namespace zar::host

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/IKElectModel.h"
+#include "simulator/FrequencyText.h"
 
 namespace zar::host {
 namespace {
@@ -188,16 +189,16 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
 
     const Eigen::PartialPivLU<Eigen::MatrixXcd> sLu(terminated(m_z0));
     if (IsSingular(sLu))
-        throw AnalysisError("the circuit has no solution with its ports terminated in " + std::to_string(m_z0) +
-                            " ohm at " + std::to_string(result.frequency) +
-                            " Hz (a floating node or a loop of ideal sources)");
+        throw AnalysisError("the circuit has no solution with its ports terminated in " +
+                            EngineeringText(m_z0, "ohm") + " at " + FrequencyText(result.frequency) +
+                            " (a floating node or a loop of ideal sources)");
     const Eigen::MatrixXcd response = sLu.solve(excitation);
     result.s.resize(nPorts, nPorts);
     for (Eigen::Index p = 0; p < nPorts; ++p) {
         const Eigen::Index node = position[std::size_t(c.NodeIndex(m_ports[std::size_t(p)]))];
         for (Eigen::Index q = 0; q < nPorts; ++q) result.s(p, q) = 2.0 * response(node, q) - (p == q ? 1.0 : 0.0);
     }
-    if (!result.s.allFinite()) throw AnalysisError("the S parameters are not finite at " + std::to_string(result.frequency) + " Hz");
+    if (!result.s.allFinite()) throw AnalysisError("the S parameters are not finite at " + FrequencyText(result.frequency));
 
     const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(terminated(0.0));
     if (IsSingular(yLu)) return result;  // ports joined by ideal elements: no Y

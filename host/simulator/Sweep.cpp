@@ -1,5 +1,6 @@
 #include "simulator/Sweep.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -34,14 +35,30 @@ std::vector<double> Sweep::ParseFrequencies(const std::string& text) {
         throw std::invalid_argument("the sweep " + quoted + " has one point and would drop STOP: write '" +
                                     startText + "' for START alone, or '" + startText + ":" + stopText +
                                     ":2' for both ends");
-    std::vector<double> frequencies(static_cast<std::size_t>(points));
-    for (long k = 0; k < points; ++k)
-        frequencies[k] = points == 1 ? start : start + (stop - start) * static_cast<double>(k) / (points - 1);
+    const std::vector<double> frequencies = LinearPoints(start, stop, points);
     for (long k = 1; k < points; ++k)
         if (!(frequencies[k] > frequencies[k - 1]))
             throw std::invalid_argument("the sweep " + quoted + " has more points than there are numbers from " +
                                         startText + " to " + stopText + ": use fewer points");
     return frequencies;
+}
+
+std::vector<double> Sweep::LinearPoints(double start, double stop, long points) {
+    if (!std::isfinite(start) || !std::isfinite(stop))
+        throw std::invalid_argument("a sweep runs between finite values");
+    std::vector<double> values(static_cast<std::size_t>(points), start);
+    if (points == 1) return values;
+    const double intervals = static_cast<double>(points - 1);
+    // stop - start overflows for ends of opposite sign near the largest
+    // number: there the sweep is formed from the halved ends, which keeps
+    // the span and every partial sum finite (halving and doubling are exact
+    // at that size, so the points are the same as those formed directly).
+    const double scale = std::isfinite(stop - start) ? 1.0 : 0.5;
+    const double step = (stop * scale - start * scale) / intervals;
+    for (long k = 1; k < points - 1; ++k)
+        values[static_cast<std::size_t>(k)] = (start * scale + static_cast<double>(k) * step) / scale;
+    values.back() = stop;
+    return values;
 }
 
 HRESULT Sweep::QueryInterface(REFIID iid, void** ppvObject) {

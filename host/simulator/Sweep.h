@@ -16,6 +16,11 @@ public:
     // START, or STOP equal to START with one point. Throws
     // std::invalid_argument with a message that says how to write it.
     static std::vector<double> ParseFrequencies(const std::string& text);
+    // points (>= 1) values from start to stop in equal steps: start + k·step,
+    // the step formed so that it stays finite for any finite ends, the last
+    // value stop itself. Throws std::invalid_argument when an end is not
+    // finite.
+    static std::vector<double> LinearPoints(double start, double stop, long points);
 
     HRESULT QueryInterface(REFIID iid, void** ppvObject) override;
     ULONG AddRef() override { return StaticAddRef(); }

@@ -12,6 +12,7 @@
 #include "zarsim/BiasOptions.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
+#include "zarsim/OptionValues.h"
 #include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
@@ -31,15 +32,13 @@ struct AcOptions {
 // Options take the next argument as their value; the rest are the element and its settings.
 bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& problem) {
     const auto& args = line.arguments;
+    OptionValues values;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
         if (arg == "--freq" || arg == "--z0" || arg == "--touchstone" || arg == "--csv" || arg == "--gmin") {
-            if (!hasValue) {
-                problem = arg + " needs a value";
-                return false;
-            }
-            const std::string& value = args[++i];
+            const std::string* taken = values.Take(args, i, problem);
+            if (!taken) return false;
+            const std::string& value = *taken;
             if (arg == "--freq") {
                 options.frequencies = value;
             } else if (arg == "--touchstone") {
@@ -88,11 +87,7 @@ std::vector<std::pair<std::string, std::string>> OutputFiles(const AcOptions& op
 // Every value of the results, printed and written, passes the finite check once.
 void CheckResults(const std::vector<host::LinearPoint>& points) {
     for (const auto& p : points)
-        for (const auto* m : {&p.y, &p.s, &p.noise})
-            for (Eigen::Index k = 0; k < m->size(); ++k) {
-                CheckFinite(m->data()[k].real());
-                CheckFinite(m->data()[k].imag());
-            }
+        for (const auto* m : {&p.y, &p.s, &p.noise}) CheckFiniteEntries(*m);
 }
 
 void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
@@ -149,7 +144,7 @@ int RunAc(const CommandLine& line) {
     bool written = true;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
-                                      frequencies);
+                                      frequencies, {}, "--freq");
         const std::string shells = options.shellsOpen ? host::JoinShells(host::FindShells(instance)) : "";
         const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
         WarnOpenShells(shells);

@@ -6,6 +6,7 @@
 
 #include "simulator/ParameterValueParser.h"
 #include "simulator/Shells.h"
+#include "simulator/Sweep.h"
 
 namespace zar::zarsim {
 namespace {
@@ -46,19 +47,18 @@ double ParseGmin(const std::string& text) {
     return gmin;
 }
 
-bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem) {
+bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, OptionValues& values, BiasOptions& options,
+                    std::string& problem) {
     const std::string& arg = args[i];
     if (arg == "--shells-open") {
         options.shellsOpen = true;
         return true;
     }
-    if (arg != "--bias" && arg != "--ibias" && arg != "--open" && arg != "--gmin" && arg != "--max-iterations")
-        return false;
-    if (i + 1 >= args.size()) {
-        problem = arg + " needs a value";
-        return true;
-    }
-    const std::string& value = args[++i];
+    const bool list = arg == "--bias" || arg == "--ibias" || arg == "--open";
+    if (!list && arg != "--gmin" && arg != "--max-iterations") return false;
+    const std::string* taken = values.Take(args, i, problem, list ? OptionValues::kList : OptionValues::kSingle);
+    if (!taken) return true;
+    const std::string& value = *taken;
     try {
         if (arg == "--gmin") {
             options.solver.gmin = ParseGmin(value);
@@ -112,9 +112,7 @@ TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& t
     const double n = ParseValue(option, parts[2]);
     if (n < 1 || n > 1e7 || n != static_cast<int>(n))
         throw std::invalid_argument(option + ": the number of points must be a whole number from 1");
-    const int points = static_cast<int>(n);
-    for (int k = 0; k < points; ++k)
-        sweep.values.push_back(points == 1 ? start : start + (stop - start) * k / (points - 1));
+    sweep.values = host::Sweep::LinearPoints(start, stop, static_cast<long>(n));
     return sweep;
 }
 

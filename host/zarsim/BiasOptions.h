@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "simulator/OperatingPoint.h"
+#include "zarsim/OptionValues.h"
 
 namespace zar::zarsim {
 
@@ -26,9 +27,10 @@ struct BiasOptions {
     host::DcOptions solver;
 };
 
-// Takes the bias option at args[i] and its value (advancing i): true when
-// args[i] is one. A malformed value sets problem.
-bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, BiasOptions& options, std::string& problem);
+// Takes the bias option at args[i] and its value through values (advancing
+// i): true when args[i] is one. A malformed value sets problem.
+bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, OptionValues& values, BiasOptions& options,
+                    std::string& problem);
 
 // The value of --gmin: a positive number. Throws std::invalid_argument.
 double ParseGmin(const std::string& text);

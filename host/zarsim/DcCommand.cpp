@@ -12,6 +12,7 @@
 #include "zarsim/BiasOptions.h"
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 #include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
@@ -30,15 +31,14 @@ struct DcCommandOptions {
 
 bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::string& problem) {
     const auto& args = line.arguments;
+    OptionValues values;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
-        if (TakeBiasOption(args, i, options.bias, problem)) continue;
+        if (TakeBiasOption(args, i, values, options.bias, problem)) continue;
         if (arg == "--sweep" || arg == "--step" || arg == "--csv" || arg == "--plot" || arg == "--plot-current") {
-            if (i + 1 >= args.size()) {
-                problem = arg + " needs a value";
-                break;
-            }
-            const std::string& value = args[++i];
+            const std::string* taken = values.Take(args, i, problem);
+            if (!taken) break;
+            const std::string& value = *taken;
             try {
                 if (arg == "--sweep") options.sweep = ParseTerminalSweep(arg, value);
                 else if (arg == "--step") options.step = ParseTerminalSweep(arg, value);
@@ -62,6 +62,8 @@ bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::strin
     else if (options.step && options.step->terminal == options.sweep->terminal)
         problem = "--step and --sweep must drive different terminals";
     else if (!options.plot.empty() && !options.sweep) problem = "--plot needs a --sweep";
+    else if (!options.csv.empty() && !options.sweep) problem = "--csv needs a --sweep";
+    else if (options.plotCurrent && options.plot.empty()) problem = "--plot-current needs a --plot";
     return problem.empty();
 }
 
@@ -75,17 +77,17 @@ void PrintPoint(host::DcAnalysis& dc, const host::DcSolution& solution) {
     std::printf("converged: %s, %d iteration(s)\n", solution.method.c_str(), solution.iterations);
     std::printf("node voltages (V):\n");
     for (int n = 1; n <= circuit.Nodes(); ++n)
-        std::printf("  %-12s % .9e\n", circuit.UnknownName(n - 1).c_str(), solution.x[n - 1]);
+        std::printf("  %-12s % .9e\n", circuit.UnknownName(n - 1).c_str(), CheckFinite(solution.x[n - 1]));
     std::printf("terminal currents, into the element (A):\n");
     for (int t = 1; t <= circuit.Terminals(); ++t)
-        std::printf("  terminal %-3d % .9e   (%s)\n", t, solution.terminalCurrents[std::size_t(t - 1)],
+        std::printf("  terminal %-3d % .9e   (%s)\n", t, CheckFinite(solution.terminalCurrents[std::size_t(t - 1)]),
                     DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());
     for (const host::LeafReport& leaf : host::ReportOperatingPoint(dc, solution)) {
         std::printf("component %s (%s):\n", leaf.path.c_str(), leaf.element.c_str());
         for (const auto& b : leaf.branches) {
-            std::printf("  %-16s V = % .9e V", b.name.c_str(), b.voltage);
-            if (b.hasCurrent) std::printf("  I = % .9e A", b.current);
-            if (b.hasCharge) std::printf("  Q = % .9e C", b.charge);
+            std::printf("  %-16s V = % .9e V", b.name.c_str(), CheckFinite(b.voltage));
+            if (b.hasCurrent) std::printf("  I = % .9e A", CheckFinite(b.current));
+            if (b.hasCharge) std::printf("  Q = % .9e C", CheckFinite(b.charge));
             std::printf("\n");
         }
     }
@@ -123,16 +125,13 @@ void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::Dc
     if (!shells.empty()) out << "# shells left open: " << shells << '\n';
 }
 
-void Plot(const std::string& csv, const DcCommandOptions& options, const host::DcAnalysis& dc,
-          const std::vector<Row>& rows) {
+void Plot(const DcCommandOptions& options, const host::DcAnalysis& dc, const std::vector<Row>& rows) {
     const auto& drives = dc.Drives();
     const int terminals = static_cast<int>(drives.size());
     const int offset = options.step ? 1 : 0;  // the step column comes first
     const int swept = options.sweep->terminal;
     const int shown = options.plotCurrent ? options.plotCurrent : swept;
-    if (shown > terminals) throw std::invalid_argument("--plot-current: terminal " + std::to_string(shown) + " does not exist");
     host::CurvePlot plot;
-    plot.csvPath = csv;
     plot.svgPath = options.plot;
     plot.title = options.element;
     const auto sweptKind = drives[std::size_t(swept - 1)].kind;
@@ -153,7 +152,7 @@ void Plot(const std::string& csv, const DcCommandOptions& options, const host::D
         plot.curves.push_back({title, int(first), int(last)});
         first = last + 1;
     }
-    host::DrawCurves(plot);
+    host::DrawCurves(plot, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); });
 }
 
 // Every point of the family; a point that fails is reported and left out.
@@ -206,6 +205,10 @@ int RunDc(const CommandLine& line) {
         std::vector<host::TerminalDrive> drives;
         try {
             drives = MakeDrives(options.bias, terminals);
+            if (options.plotCurrent > terminals)
+                throw std::invalid_argument("--plot-current: terminal " + std::to_string(options.plotCurrent) +
+                                            " does not exist: the element has " + std::to_string(terminals) +
+                                            " terminal(s)");
             for (const auto* s : {options.sweep ? &*options.sweep : nullptr, options.step ? &*options.step : nullptr}) {
                 if (!s) continue;
                 if (s->terminal > terminals)
@@ -218,6 +221,13 @@ int RunDc(const CommandLine& line) {
         } catch (const std::invalid_argument& error) {
             return Usage(error.what());
         }
+        // The drawing replaces its file whole: never a folder or a device.
+        try {
+            if (!options.plot.empty()) host::RequireRegularFile(options.plot);
+        } catch (const host::OutputError& error) {
+            std::fprintf(stderr, "zarsim: %s\n", error.what());
+            return kExitOutput;
+        }
         host::FlatCircuit circuit(instance, options.bias.shellsOpen);
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
@@ -226,7 +236,6 @@ int RunDc(const CommandLine& line) {
         for (int t = 1; t <= terminals; ++t) std::printf("  %s\n", DescribeDrive(t, drives[std::size_t(t - 1)]).c_str());
         if (!circuit.OpenShells().empty()) std::printf("  shells left open: %zu\n", circuit.OpenShells().size());
         if (!options.sweep) {
-            if (!options.csv.empty()) return Usage("--csv needs a --sweep");
             PrintPoint(dc, dc.Solve());
             return kExitDone;
         }
@@ -238,31 +247,26 @@ int RunDc(const CommandLine& line) {
             if (options.step) std::printf("%-14.6g ", r.step);
             std::printf("%-14.6g", r.sweep);
             for (std::size_t t = 0; t < drives.size(); ++t)
-                std::printf("  V(%zu) % .6e  I(%zu) % .6e", t + 1, r.solution.terminalVoltages[t], t + 1,
-                            r.solution.terminalCurrents[t]);
+                std::printf("  V(%zu) % .6e  I(%zu) % .6e", t + 1, CheckFinite(r.solution.terminalVoltages[t]), t + 1,
+                            CheckFinite(r.solution.terminalCurrents[t]));
             std::printf("  (%d)\n", r.solution.iterations);
         }
         std::printf("%zu of %zu point(s) converged, %.2f Newton iteration(s) per point\n", rows.size(),
                     options.sweep->values.size() * (options.step ? options.step->values.size() : 1),
                     rows.empty() ? 0.0 : double(iterations) / double(rows.size()));
-        std::string csv = options.csv;
-        std::optional<std::string> temporary;
-        if (csv.empty() && !options.plot.empty()) temporary = csv = options.plot + ".csv";
-        if (!csv.empty() && !rows.empty() &&
-            !WriteResultFile(csv, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); }))
+        if (!options.csv.empty() && !rows.empty() &&
+            !WriteResultFile(options.csv, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); }))
             return kExitOutput;
         if (!options.plot.empty() && !rows.empty()) {
             try {
-                Plot(csv, options, dc, rows);
+                Plot(options, dc, rows);
             } catch (const std::runtime_error& error) {
-                if (temporary) std::remove(temporary->c_str());
                 std::fprintf(stderr, "zarsim: %s\n", error.what());
                 return kExitOutput;
             }
         }
-        if (temporary) std::remove(temporary->c_str());
-        if (!options.csv.empty()) std::printf("wrote %s\n", options.csv.c_str());
-        if (!options.plot.empty()) std::printf("wrote %s\n", options.plot.c_str());
+        for (const std::string* written : {&options.csv, &options.plot})
+            if (!written->empty() && !rows.empty()) std::printf("wrote %s\n", written->c_str());
         return all ? kExitDone : kExitFailed;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());

@@ -14,6 +14,7 @@
 #include "zarsim/BiasOptions.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
+#include "zarsim/OptionValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -73,15 +74,15 @@ bool ParseNoiseFrequencies(const std::string& text, std::vector<double>& frequen
 
 bool ParseOptions(const CommandLine& line, EvalOptions& options, std::string& problem) {
     const auto& args = line.arguments;
+    OptionValues values;
     bool haveSamples = false;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--v" || arg == "--order" || arg == "--noise") {
-            if (i + 1 >= args.size()) {
-                problem = arg + " needs a value";
-                break;
-            }
-            const std::string& value = args[++i];
+            const std::string* taken =
+                values.Take(args, i, problem, arg == "--order" ? OptionValues::kSingle : OptionValues::kList);
+            if (!taken) break;
+            const std::string& value = *taken;
             if (arg == "--v") {
                 haveSamples = ParseSamples(value, options.samples, problem);
             } else if (arg == "--noise") {
@@ -219,8 +220,6 @@ int RunEval(const CommandLine& line) {
     EvalOptions options;
     std::string problem;
     if (!ParseOptions(line, options, problem)) return Usage(problem);
-    if (options.noise && options.noiseFrequencies.empty())
-        std::fprintf(stderr, "zarsim: --noise names no frequency: the noise is given per time sample only\n");
     try {
         // One sweep point at DC; the evaluation reads its parameters at
         // operating-point index 0, which is that point.
@@ -233,6 +232,10 @@ int RunEval(const CommandLine& line) {
             EvaluateAggregate(*flat, instance, options);
         else if (host::IsShellModel(instance.Model()))
             std::printf("%s: a shell left open: no branch currents or charges\n", options.element.c_str());
+        else if (!host::HasNonlinearEntry(instance.Model()))
+            throw std::runtime_error("'" + options.element +
+                                     "' is a linear element, without branch currents to evaluate: ac, sp and dc "
+                                     "serve it");
         else
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
     } catch (const std::exception& error) {

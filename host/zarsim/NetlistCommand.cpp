@@ -18,6 +18,7 @@
 #include "simulator/NetlistWriter.h"
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
+#include "zarsim/OptionValues.h"
 #include "zarsim/FiniteValues.h"
 
 namespace zar::zarsim {
@@ -59,19 +60,21 @@ int RunNetlist(const CommandLine& line) {
     int level = 0;
     bool aplac = false;
     const auto& args = line.arguments;
+    OptionValues values;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--aplac") {
             aplac = true;
         } else if (args[i] == "--freq" || args[i] == "--level") {
-            if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
-            const std::string& value = args[++i];
+            std::string problem;
+            const std::string* value = values.Take(args, i, problem);
+            if (!value) return Usage(problem);
             if (args[i - 1] == "--freq") {
-                frequencies = value;
+                frequencies = *value;
             } else {
                 char* end = nullptr;
-                const long parsed = std::strtol(value.c_str(), &end, 10);
-                if (value.empty() || *end != '\0' || parsed < 0 || parsed > 4)
-                    return Usage("--level must be 0 to 4, not '" + value + "'");
+                const long parsed = std::strtol(value->c_str(), &end, 10);
+                if (*end != '\0' || parsed < 0 || parsed > 4)
+                    return Usage("--level must be 0 to 4, not '" + *value + "'");
                 level = static_cast<int>(parsed);
             }
         } else if (args[i].rfind("--", 0) == 0) {
@@ -90,7 +93,8 @@ int RunNetlist(const CommandLine& line) {
         return Usage(error.what());
     }
     try {
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep));
+        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep), {},
+                                      "--freq");
         const int terminals = instance.NodeCount();
         host::ReturnNestedNumbering(instance.Model(), terminals);
         host::AliasService aliases;

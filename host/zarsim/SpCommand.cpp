@@ -13,6 +13,7 @@
 #include "zarsim/BiasOptions.h"
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
+#include "zarsim/FiniteValues.h"
 #include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
@@ -31,17 +32,16 @@ struct SpOptions {
 
 bool ParseOptions(const CommandLine& line, SpOptions& options, std::string& problem) {
     const auto& args = line.arguments;
+    OptionValues values;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& arg = args[i];
-        if (TakeBiasOption(args, i, options.bias, problem)) continue;
+        if (TakeBiasOption(args, i, values, options.bias, problem)) continue;
         if (arg == "--noise") {
             options.noise = true;
         } else if (arg == "--ports" || arg == "--freq" || arg == "--z0" || arg == "--touchstone") {
-            if (i + 1 >= args.size()) {
-                problem = arg + " needs a value";
-                break;
-            }
-            const std::string& value = args[++i];
+            const std::string* taken = values.Take(args, i, problem);
+            if (!taken) break;
+            const std::string& value = *taken;
             if (arg == "--freq") {
                 options.frequencies = value;
             } else if (arg == "--touchstone") {
@@ -53,9 +53,10 @@ bool ParseOptions(const CommandLine& line, SpOptions& options, std::string& prob
             } else {
                 // Ports as --open lists terminals.
                 BiasOptions parsed;
+                OptionValues once;
                 std::vector<std::string> open{"--open", value};
                 std::size_t k = 0;
-                TakeBiasOption(open, k, parsed, problem);
+                TakeBiasOption(open, k, once, parsed, problem);
                 for (const auto& s : parsed.settings) options.ports.push_back(s.terminal);
                 if (!problem.empty()) problem.replace(0, 6, "--ports");
             }
@@ -125,7 +126,7 @@ int RunSp(const CommandLine& line) {
     }
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
-                                      frequencies);
+                                      frequencies, {}, "the operating point and --freq");
         const int terminals = instance.NodeCount();
         std::vector<host::TerminalDrive> drives;
         std::vector<int> grounded;
@@ -159,8 +160,9 @@ int RunSp(const CommandLine& line) {
         if (!shells.empty()) std::printf("shells left open: %s\n", shells.c_str());
         std::printf("operating point: %s, %d iteration(s)\n", solution.method.c_str(), solution.iterations);
         for (int t = 1; t <= terminals; ++t)
-            std::printf("  terminal %d: V = % .9e V  I = % .9e A\n", t, solution.terminalVoltages[std::size_t(t - 1)],
-                        solution.terminalCurrents[std::size_t(t - 1)]);
+            std::printf("  terminal %d: V = % .9e V  I = % .9e A\n", t,
+                        CheckFinite(solution.terminalVoltages[std::size_t(t - 1)]),
+                        CheckFinite(solution.terminalCurrents[std::size_t(t - 1)]));
         std::printf("%zu port(s), z0 = %g ohm\n", options.ports.size(), options.z0);
 
         host::SmallSignalAnalysis analysis(circuit, dc.LeafVoltages(solution), options.ports, grounded, options.z0,
@@ -169,6 +171,7 @@ int RunSp(const CommandLine& line) {
         std::vector<host::SmallSignalPoint> points;
         for (int row = 1; row < static_cast<int>(frequencies.size()); ++row) {
             points.push_back(analysis.At(row));
+            for (const auto* m : {&points.back().s, &points.back().y, &points.back().noise}) CheckFiniteEntries(*m);
             PrintPoint(points.back(), options.noise, options.z0);
         }
         NoteTiedNodes(analysis.TiedNodes(), options.bias.solver.gmin);

@@ -78,6 +78,16 @@ void PrintHelp(std::FILE* out) {
                out);
 }
 
+// Standard output is written through its close: a failed write turns the
+// command's exit code into kExitOutput.
+int FinishOutput(int code) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "zarsim: cannot write standard output: %s\n", std::strerror(errno));
+        return kExitOutput;
+    }
+    return code;
+}
+
 }  // namespace
 
 int Usage(const std::string& problem) {
@@ -97,10 +107,11 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             PrintHelp(stdout);
-            return kExitDone;
+            return FinishOutput(kExitDone);
         }
         if (arg == "--plugins") {
-            if (i + 1 >= argc) return Usage("--plugins needs a folder");
+            if (!pluginFolder.empty()) return Usage("--plugins is given twice: it takes one value");
+            if (i + 1 >= argc || !*argv[i + 1]) return Usage("--plugins needs a folder");
             pluginFolder = argv[++i];
         } else if (commandName.empty()) {
             commandName = arg;
@@ -122,14 +133,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;
     }
+    for (const std::string& note : plugins.Notes()) std::fprintf(stderr, "zarsim: warning: %s\n", note.c_str());
     line.pluginModules = plugins.Paths().size();
     if (plugins.Paths().empty())
         std::fprintf(stderr, "zarsim: no plug-in modules found in %s: only the built-in elements are registered\n",
                      pluginFolder.c_str());
-    const int code = FlagNotFinite(command->run(line));
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "zarsim: cannot write standard output: %s\n", std::strerror(errno));
-        return kExitOutput;
-    }
-    return code;
+    return FinishOutput(FlagNotFinite(command->run(line)));
 }

@@ -4,6 +4,7 @@
 // generator; the Touchstone reader against broken and mutated files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "standin/StandInData.h"
 #include "support/NgspiceAc.h"
 #include "support/QuietElement.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -221,7 +223,9 @@ TEST_F(CoupledAndTouchstoneElementsTest, BrokenFilesFailNamingFileAndLine) {
     };
     const std::vector<Case> cases = {
         {"not a number", "a.s2p", 2, "# HZ S RI\n1 0 0 1 0 1 x 0 0\n", "'a.s2p', line 2: 'x' is not a number"},
-        {"not finite", "a.s2p", 2, "# HZ S RI\n1 0 0 1 0 1 nan 0 0\n", "line 2: 'nan' is not a finite number"},
+        {"not decimal", "a.s2p", 2, "# HZ S RI\n1 0 0 1 0 1 nan 0 0\n", "line 2: 'nan' is not a number"},
+        {"not finite", "a.s2p", 2, "# HZ S RI\n1 0 0 1 0 1 1e309 0 0\n", "line 2: '1e309' is not a finite number"},
+        {"magnitude out of range", "a.s1p", 1, "# HZ S DB\n1 1e308 0\n", "line 2: the pair 1e+308 0 (DB) is out of range"},
         {"too few numbers", "a.s2p", 2, "# HZ S RI\n1 0 0 1 0 1 0 0\n", "line 2: 8 numbers where a 2-port file has 9"},
         {"unsorted", "a.s2p", 2, "1 0 0 1 0 1 0 0 0\n1 0 0 1 0 1 0 0 0\n", "line 2: the frequencies do not rise"},
         {"negative frequency", "a.s1p", 1, "-1 0 0\n", "line 1: a negative frequency"},
@@ -246,6 +250,69 @@ TEST_F(CoupledAndTouchstoneElementsTest, BrokenFilesFailNamingFileAndLine) {
         }
     }
     EXPECT_THROW(TouchstoneData::Read("/no/such/folder/a.s2p", 2), TouchstoneError);
+}
+
+// Damaged files under tests/fixtures/touchstone: each is refused with the
+// fault named (bytes outside printable text escaped), or read as written.
+TEST_F(CoupledAndTouchstoneElementsTest, DamagedFilesAreRefusedAndOddButSoundOnesRead) {
+    const struct {
+        const char* file;
+        const char* message;  // empty: read
+    } cases[] = {
+        {"nul_in_number.s2p", "line 2: '0.9\\x0029' is not a number"},
+        {"hex_number.s2p", "line 2: '0x10' is not a number"},
+        {"frequency_overflow.s2p", "line 2: the frequency 1e300 is out of range"},
+        {"stray_control_byte.s2p", "line 2: '\\x0B' is not a number"},
+        {"byte_order_mark.s2p", "line 1: '\\xEF\\xBB\\xBF#' is not a number"},
+        {"subnormal.s2p", ""},
+        {"cr_line_ends.s2p", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(ZAR_TEST_FIXTURE_DIR) + "/touchstone/" + c.file;
+        try {
+            const TouchstoneData data = TouchstoneData::Read(path, 2);
+            EXPECT_STREQ(c.message, "") << "read";
+            if (std::string(c.file) == "subnormal.s2p") {
+                EXPECT_EQ(data.Matrix(0)[0], Complex(1e-320, 0));
+                EXPECT_EQ(data.Matrix(0)[3], Complex(0.1, 4.9e-324));
+            } else {
+                ASSERT_EQ(data.Frequencies(), (std::vector<double>{1e9, 2e9}));
+                EXPECT_EQ(data.Matrix(1)[2], Complex(0.8, 0));
+            }
+        } catch (const TouchstoneError& error) {
+            ASSERT_STRNE(c.message, "") << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+// What is not a regular file is refused without reading it (a pipe would
+// block), and a read that fails says why.
+TEST_F(CoupledAndTouchstoneElementsTest, FilesThatCannotBeReadSayWhy) {
+    const zar::test::TempFolder folder("zar_touchstone");
+    const std::string pipe = folder.Path("pipe.s2p");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {folder.Path(), "is a folder, not a file"},
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {"/proc/self/mem", "cannot be read: Input/output error"},
+        {folder.Path("missing.s2p"), "cannot be opened: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            TouchstoneData::Read(c.path, 2);
+            ADD_FAILURE() << "read";
+        } catch (const TouchstoneError& error) {
+            EXPECT_NE(std::string(error.what()).find("'" + c.path + "' " + c.message), std::string::npos)
+                << error.what();
+        }
+    }
 }
 
 // The element reports its file's fault as its own error, and the analysis fails.

@@ -3,8 +3,13 @@
 // creation, unregistration at unload, and the binding failures.
 #include <gtest/gtest.h>
 
+#include <link.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "support/HostCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -127,6 +133,42 @@ TEST_F(PluginLoadingTest, AssertionsNameThePluginThatReportsThem) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].expression, "bValidIndex");
     EXPECT_EQ(reports[0].module, kTestPlugin);
+}
+
+// A module file is checked before the system's loader maps it: a
+// truncated copy would fault when its missing pages are first touched.
+TEST_F(PluginLoadingTest, ModuleFilesAreCheckedBeforeTheyAreMapped) {
+    const zar::test::TempFolder folder("zar_modules");
+    std::ifstream in(kTestPlugin, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 65536u);
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder.Path(name), std::ios::binary) << bytes;
+        return folder.Path(name);
+    };
+    // Without its section table the truncated copy still shows by its segments.
+    std::string untabled = whole.substr(0, 65536);
+    const ElfW(Off) none = 0;
+    std::memcpy(untabled.data() + offsetof(ElfW(Ehdr), e_shoff), &none, sizeof none);
+    const struct {
+        std::string path;
+        std::string problem;
+    } cases[] = {
+        {write("whole.so", whole), ""},
+        {write("truncated.so", whole.substr(0, 65536)),
+         "its section table lies beyond its end (a truncated or damaged copy)"},
+        {write("untabled.so", untabled), "a segment lies beyond its end (a truncated or damaged copy)"},
+        {write("header.so", whole.substr(0, 40)), "not an ELF module"},
+        {write("text.so", "not a module\n"), "not an ELF module"},
+        {folder.Path(), "not a regular file"},
+        {folder.Path("missing.so"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zar::platform::ModuleFileProblem(c.path), c.problem) << c.path;
+        if (c.problem.empty()) continue;
+        EXPECT_EQ(LoadLibraryA(c.path.c_str()), nullptr) << c.path;
+        EXPECT_EQ(zar::platform::LastLoadError(), c.problem) << c.path;
+    }
 }
 
 TEST_F(PluginLoadingTest, MissingElementFactoryIsShownOnceAndNothingRegisters) {

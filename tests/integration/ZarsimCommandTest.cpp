@@ -40,8 +40,8 @@ TEST(ZarsimCommandTest, EachKindOfFailureHasItsExitCodeAndMessage) {
          "zarsim: cannot write /dev/full: No space left on device\n"},
         {"ac TEST_RES --freq 1G >/dev/full", 4, "zarsim: cannot write standard output: No space left on device\n"},
         // 2: a command line that cannot be read, the same from every command.
-        {"ac TEST_RES --freq 1G --touchstone ''", 2, "zarsim: --touchstone needs a file name\n"},
-        {"ac TEST_RES --freq 1G --csv ''", 2, "zarsim: --csv needs a file name\n"},
+        {"ac TEST_RES --freq 1G --touchstone ''", 2, "zarsim: --touchstone needs a value\n"},
+        {"ac TEST_RES --freq 1G --csv ''", 2, "zarsim: --csv needs a value\n"},
         {"ac TEST_RES --freq 1G --touchstone /no_such_zar_folder/r --csv /no_such_zar_folder/./r", 2,
          "zarsim: --touchstone and --csv name the same file, /no_such_zar_folder/./r\n"},
         {"ac TEST_RES --freq 2G:1G:3", 2,
@@ -67,9 +67,7 @@ TEST(ZarsimCommandTest, EachKindOfFailureHasItsExitCodeAndMessage) {
         // 3: results printed, some of them not finite.
         {"eval TEST_NLPOLY --v 1e308,1e308 --order 2", 3,
          "zarsim: 10 value(s) of the results are not finite (inf or nan)\n"},
-        // 0 with a note: what a command that has little to do did.
-        {"eval TEST_NLPOLY --v 1,1 --noise ''", 0,
-         "zarsim: --noise names no frequency: the noise is given per time sample only\n"},
+        // 0: outputs to a device.
         {"ac TEST_RES --freq 100MHz:200MHz:2 --touchstone /dev/null --csv /dev/null", 0, ""},
     };
     for (const auto& c : kCases) {

@@ -1,0 +1,10 @@
+#include "ele_fact/RegistrationTally.h"
+
+namespace zar::host {
+
+RegistrationTally& Registrations() {
+    static RegistrationTally tally;
+    return tally;
+}
+
+}  // namespace zar::host

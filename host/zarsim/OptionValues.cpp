@@ -1,0 +1,19 @@
+#include "zarsim/OptionValues.h"
+
+namespace zar::zarsim {
+
+const std::string* OptionValues::Take(const std::vector<std::string>& args, std::size_t& i, std::string& problem,
+                                      Kind kind) {
+    const std::string& option = args[i];
+    if (kind == kSingle && !m_seen.insert(option).second) {
+        problem = option + " is given twice: it takes one value";
+        return nullptr;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+        problem = option + " needs a value";
+        return nullptr;
+    }
+    return &args[++i];
+}
+
+}  // namespace zar::zarsim

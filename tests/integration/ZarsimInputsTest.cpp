@@ -1,0 +1,211 @@
+// zarsim given what a careless or hostile user gives it: options empty or
+// repeated, outputs that are not files, damaged Touchstone files, plug-in
+// folders holding what is not a plug-in, sweeps at the ends of the number
+// range. Each gives a correct result or a clear refusal with its exit code,
+// and nothing outside the named outputs changes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "support/ZarsimRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zar::test::RunZarsim;
+using zar::test::TempFolder;
+using zar::test::ZarsimRun;
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Fixture(const std::string& name) { return std::string(ZAR_TEST_FIXTURE_DIR) + "/touchstone/" + name; }
+
+struct CliCase {
+    std::string arguments;
+    int status;
+    std::string firstError;  // the first line on standard error; "" for none
+    std::string printed;     // text standard output holds; "" for nothing in particular
+};
+
+void ExpectCases(const std::vector<CliCase>& cases, const std::string& pluginFolder = ZAR_TEST_PLUGIN_DIR) {
+    for (const CliCase& c : cases) {
+        const ZarsimRun run = RunZarsim(c.arguments, pluginFolder);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.errors;
+        EXPECT_EQ(FirstLine(run.errors), c.firstError) << c.arguments;
+        // A command line that cannot be read is refused before any output.
+        if (c.status == 2) {
+            EXPECT_EQ(run.output, "") << c.arguments;
+        }
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST(ZarsimInputsTest, OptionsFollowOneRuleInEveryCommand) {
+    ExpectCases({
+        // Empty values of output and list options.
+        {"sp TEST_RES --ports 1,2 --freq 1G --touchstone ''", 2, "zarsim: --touchstone needs a value\n", ""},
+        {"dc TEST_RES --sweep 1=0:1:3 --csv ''", 2, "zarsim: --csv needs a value\n", ""},
+        {"dc TEST_RES --sweep 1=0:1:3 --plot ''", 2, "zarsim: --plot needs a value\n", ""},
+        {"dc TEST_RES --open ''", 2, "zarsim: --open needs a value\n", ""},
+        {"eval TEST_NLPOLY --v ''", 2, "zarsim: --v needs a value\n", ""},
+        {"eval TEST_NLPOLY --v 1,1 --noise ''", 2, "zarsim: --noise needs a value\n", ""},
+        {"list --plugins ''", 2, "zarsim: --plugins needs a folder\n", ""},
+        // A single-valued option stands once; list options gather.
+        {"ac TEST_RES --freq 1G --freq 2G", 2, "zarsim: --freq is given twice: it takes one value\n", ""},
+        {"dc TEST_RES --sweep 1=0:1:2 --sweep 2=0:1:2", 2, "zarsim: --sweep is given twice: it takes one value\n", ""},
+        {"sp TEST_RES --ports 1,2 --freq 1G --touchstone /dev/null --touchstone /dev/null", 2,
+         "zarsim: --touchstone is given twice: it takes one value\n", ""},
+        {"netlist TEST_AGG_RC --level 1 --level 2", 2, "zarsim: --level is given twice: it takes one value\n", ""},
+        {"list --plugins . --plugins .", 2, "zarsim: --plugins is given twice: it takes one value\n", ""},
+        {"dc TEST_RES --bias 1=1 --bias 2=0.5", 0, "", "terminal 2: voltage source 0.5 V"},
+        // Errors of the command line found before anything is printed.
+        {"dc TEST_RES --csv /dev/null", 2, "zarsim: --csv needs a --sweep\n", ""},
+        {"dc TEST_RES --sweep 1=0:1:2 --plot-current 2", 2, "zarsim: --plot-current needs a --plot\n", ""},
+        {"dc TEST_RES --sweep 1=0:1:2 --plot /dev/null --plot-current 3", 2,
+         "zarsim: --plot-current: terminal 3 does not exist: the element has 2 terminal(s)\n", ""},
+        // Messages in the user's terms.
+        {"sp TEST_RES --ports 1,2 --freq 1G --z0 1e308", 1,
+         "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz (a floating node or "
+         "a loop of ideal sources)\n",
+         ""},
+        {"ac TEST_RES 'R=1;2;3' --freq 1G:5G:5", 1,
+         "zarsim: parameter R has 3 values; the points of --freq are 5: give one value, or one per point\n", ""},
+        {"eval TEST_RES --v 1", 1,
+         "zarsim: 'TEST_RES' is a linear element, without branch currents to evaluate: ac, sp and dc serve it\n", ""},
+        // Standard output that cannot be written, whatever wrote it.
+        {"--help >/dev/full", 4, "zarsim: cannot write standard output: No space left on device\n", ""},
+        {"list >/dev/full", 4, "zarsim: cannot write standard output: No space left on device\n", ""},
+    });
+}
+
+// Points formed without overflow at the ends of the number range; results
+// that are not finite flagged with exit code 3.
+TEST(ZarsimInputsTest, SweepsReachTheEndsOfTheNumberRangeAndNonFiniteResultsAreFlagged) {
+    ExpectCases({
+        {"ac TEST_RES --freq 0:1e308:3", 0, "", "f = 5.000000000e+307 Hz\n"},
+        {"ac TEST_RES --freq 0:1e308:3", 0, "", "f = 1.000000000e+308 Hz\n"},
+        {"dc TEST_RES --sweep 1=0:1e308:3", 0, "", "3 of 3 point(s) converged"},
+        {"dc TEST_RES --sweep 1=-1e308:1e308:11", 0, "", "8e+307 "},
+        {"dc TEST_RES --sweep 1=-1e308:1e308:11", 0, "", "11 of 11 point(s) converged"},
+        {"ac TEST_RES --freq 0:1e309:3", 2, "zarsim: not a frequency: '1e309'\n", ""},
+        {"dc TEST_RES --sweep 1=0:1e309:3", 2, "zarsim: --sweep: '1e309' is not a number\n", ""},
+    });
+    // A charge the model answers as NaN.
+    const ZarsimRun run = RunZarsim("dc _GaN_interconnect_VA WG=1", ZAR_BIN_DIR);
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.errors.find("value(s) of the results are not finite"), std::string::npos) << run.errors;
+}
+
+// The drawing replaces a regular file or makes a new one; the data it is
+// drawn from stays private; a failure leaves nothing behind.
+TEST(ZarsimInputsTest, ThePlotWritesOnlyItsOwnFile) {
+    const TempFolder folder("zar_plot");
+    const std::string sweep = "dc TEST_RES --sweep 1=0:1:3 --plot ";
+    const std::string empty = folder.Path("empty.svg"), pipe = folder.Path("pipe.svg");
+    fs::create_directory(empty);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& target : {empty, pipe}) {
+        const ZarsimRun run = RunZarsim(sweep + target);
+        EXPECT_EQ(run.status, 4) << run.errors;
+        EXPECT_EQ(run.errors, "zarsim: cannot write " + target + ": not a regular file\n");
+    }
+    EXPECT_TRUE(fs::is_directory(empty));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A user's file named like the plot's data is not touched.
+    const std::string svg = folder.Path("iv.svg");
+    std::ofstream(svg + ".csv") << "keep\n";
+    const ZarsimRun drawn = RunZarsim(sweep + svg, ZAR_TEST_PLUGIN_DIR, "TMPDIR=" + folder.Path() + " ");
+    EXPECT_EQ(drawn.status, 0) << drawn.errors;
+    EXPECT_EQ(ReadFile(svg + ".csv"), "keep\n");
+    EXPECT_NE(ReadFile(svg).find("<svg"), std::string::npos);
+
+    // Without gnuplot: no drawing, no data file, no temporary folder.
+    const std::string missing = folder.Path("missing.svg");
+    const ZarsimRun failed =
+        RunZarsim(sweep + missing, ZAR_TEST_PLUGIN_DIR, "TMPDIR=" + folder.Path() + " PATH=/no_such_zar_folder ");
+    EXPECT_EQ(failed.status, 4);
+    EXPECT_EQ(failed.errors, "zarsim: gnuplot is not installed (scripts/setup.sh installs gnuplot-nox)\n");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"empty.svg", "iv.svg", "iv.svg.csv", "pipe.svg"}));
+}
+
+// NPORT_F reads its file strictly and says what is wrong with it.
+TEST(ZarsimInputsTest, TouchstoneFilesAreReadStrictly) {
+    const TempFolder folder("zar_nport");
+    const std::string pipe = folder.Path("pipe.s2p");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string nport = "ac NPORT_F N=2 --freq 1G FILE=";
+    ExpectCases({
+        {nport + Fixture("nul_in_number.s2p"), 1,
+         "error S1: Touchstone file '" + Fixture("nul_in_number.s2p") + "', line 2: '0.9\\x0029' is not a number\n",
+         ""},
+        {nport + Fixture("byte_order_mark.s2p"), 1,
+         "error S1: Touchstone file '" + Fixture("byte_order_mark.s2p") +
+             "', line 1: '\\xEF\\xBB\\xBF#' is not a number\n",
+         ""},
+        {nport + pipe, 1, "error S1: Touchstone file '" + pipe + "' is not a regular file (a device, pipe or socket)\n",
+         ""},
+        {nport + Fixture("cr_line_ends.s2p"), 0, "", "f = 1.000000000e+09 Hz"},
+    });
+}
+
+// A folder of plug-ins with what is not one beside them: each is named with
+// the reason, the others load, and the program goes on.
+TEST(ZarsimInputsTest, APluginFolderLoadsWhatItCanAndNamesTheRest) {
+    const TempFolder folder("zar_plugins");
+    const std::string plugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+    fs::copy_file(plugin, folder.Path("test_elements.so"));
+    fs::copy_file(plugin, folder.Path("zz_copy.so"));
+    {
+        std::ifstream in(plugin, std::ios::binary);
+        std::string head(65536, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(folder.Path("truncated.so"), std::ios::binary) << head;
+    }
+    fs::create_symlink("loop.so", folder.Path("loop.so"));
+    std::ofstream(folder.Path("notes.so")) << "not a module\n";
+    // A library that is no plug-in: the C math library under a plug-in's name.
+    for (const char* library : {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6"})
+        if (fs::exists(library) && !fs::exists(folder.Path("libm.so"))) fs::copy_file(library, folder.Path("libm.so"));
+
+    const ZarsimRun run = RunZarsim("list --plugins " + folder.Path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("user\\lumped\\TEST_RES"), std::string::npos);
+    EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << run.output;
+    const std::string warning = "zarsim: warning: ";
+    for (const std::string& expected : {
+             "cannot load plug-in " + folder.Path("loop.so") + ": Too many levels of symbolic links\n",
+             "cannot load plug-in " + folder.Path("notes.so") + ": not an ELF module\n",
+             "cannot load plug-in " + folder.Path("truncated.so") +
+                 ": its section table lies beyond its end (a truncated or damaged copy)\n",
+             "plug-in " + folder.Path("zz_copy.so") + " left out: a second copy of the plug-in " +
+                 folder.Path("test_elements.so") + ": its elements are registered already\n",
+         })
+        EXPECT_NE(run.errors.find(warning + expected), std::string::npos) << expected << run.errors;
+    if (fs::exists(folder.Path("libm.so"))) {
+        EXPECT_NE(run.errors.find(warning + "plug-in " + folder.Path("libm.so") +
+                                  " left out: registers no element: not a plug-in module\n"),
+                  std::string::npos)
+            << run.errors;
+    }
+}
+
+}  // namespace
