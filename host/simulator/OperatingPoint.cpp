@@ -39,6 +39,30 @@ std::string Number(double value) {
     return text;
 }
 
+// Where a branch is next evaluated on its way from `from`, where it was last
+// evaluated with currents and conductances lin, towards v: a branch whose
+// current grows faster than linearly with its voltage (an exponential
+// junction) moves by a logarithm of the step in units of I / (dI/dV); no
+// branch moves by more than its own magnitude or kMinBoundedStep, so that a
+// gate, a drain or a thermal node reaches a far value in a few doublings
+// rather than in one jump of the linearised circuit.
+constexpr double kMinBoundedStep = 2.0;  // volts (kelvin on a thermal branch)
+
+double BoundedVoltage(double v, double from, const Linearisation& lin, std::size_t branch) {
+    double step = v - from;
+    const std::size_t nb = lin.current.empty() ? 0 : lin.dCurrent.size() / lin.current.size();
+    if (branch < lin.current.size() && branch < nb) {
+        const double g = lin.dCurrent[branch * nb + branch], i = lin.current[branch];
+        if (g > 0.0 && i * step > 0.0) {
+            const double s = std::fabs(i) / g;
+            if (std::fabs(from) >= 2.0 * s && std::fabs(step) > 2.0 * s)
+                step = std::copysign(s * std::log1p(std::fabs(step) / s), step);
+        }
+    }
+    const double bound = std::max(kMinBoundedStep, std::fabs(from));
+    return from + std::clamp(step, -bound, bound);
+}
+
 }  // namespace
 
 // The state of one Newton solve: the last load and the iteration count.
@@ -48,6 +72,11 @@ struct DcAnalysis::Attempt {
     Eigen::VectorXd magnitude;  // per row, the largest of its terms
     std::vector<Linearisation> leaves;
     std::vector<std::vector<double>> voltages, at;  // per leaf: its branch voltages, where it was evaluated
+    // Per leaf, where the last accepted load evaluated it and its currents
+    // and conductances there: the origin of the next evaluation's bounds.
+    std::vector<std::vector<double>> origin;
+    std::vector<Linearisation> originLin;
+    bool limited = false;  // the last load evaluated a leaf at bounded voltages
     int iterations = 0;
     bool singular = false;
 };
@@ -218,6 +247,7 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
         a.J(n, n) += gstep;
         a.F[n] += gstep * x[n];
     }
+    a.limited = false;
     a.leaves.resize(c.Leaves().size());
     a.voltages.resize(c.Leaves().size());
     a.at.resize(c.Leaves().size());
@@ -230,6 +260,12 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
         at = v;
         for (std::size_t j = 0; guesses && j < at.size(); ++j)
             if (l.leaf.dcGuesses.size() > j && l.leaf.dcGuesses[j] != DBL_MAX) at[j] = l.leaf.dcGuesses[j];
+        if (!guesses && a.origin.size() > k && a.origin[k].size() == at.size())
+            for (std::size_t j = 0; j < at.size(); ++j) {
+                const double to = BoundedVoltage(at[j], a.origin[k][j], a.originLin[k], j);
+                a.limited = a.limited || to != at[j];
+                at[j] = to;
+            }
         Linearisation& lin = a.leaves[k];
         try {
             l.evaluator->Linearise(0, at, false, lin);
@@ -280,64 +316,43 @@ bool DcAnalysis::Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, 
     return true;
 }
 
-// The fraction of dx to take so that no branch whose current grows with the
-// step moves by more than s log(1 + step / s) from where it was evaluated,
-// s = |I| / (dI/dV) being the voltage over which its current would grow e-fold.
-double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const {
-    double alpha = 1.0;
-    const Eigen::VectorXd next = x + dx;
-    for (std::size_t k = 0; k < m_circuit.Leaves().size(); ++k) {
-        const CircuitLeaf& l = m_circuit.Leaves()[k];
-        if (l.role != LeafRole::Nonlinear) continue;
-        const Linearisation& lin = a.leaves[k];
-        const std::vector<double> now = FlatCircuit::BranchVoltages(l, x.data());
-        const std::vector<double> then = FlatCircuit::BranchVoltages(l, next.data());
-        const std::size_t nb = now.size();
-        for (std::size_t o = 0; o < lin.current.size(); ++o) {
-            double at = now[o];
-            if (guesses && l.leaf.dcGuesses.size() > o && l.leaf.dcGuesses[o] != DBL_MAX) at = l.leaf.dcGuesses[o];
-            const double g = lin.dCurrent[o * nb + o], i = lin.current[o], step = then[o] - at;
-            if (!(g > 0.0) || !(i * step > 0.0) || then[o] == now[o]) continue;
-            const double s = std::fabs(i) / g;
-            if (std::fabs(step) <= 2.0 * s) continue;
-            const double allowed = std::copysign(s * std::log1p(std::fabs(step) / s), step);
-            alpha = std::min(alpha, std::clamp((at + allowed - now[o]) / (then[o] - now[o]), 1e-3, 1.0));
-        }
-    }
-    return alpha;
-}
-
 bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a) {
     const Eigen::VectorXd sources = Sources(scale);
+    a.origin.clear();
     if (!Load(x, guesses, sources, gstep, a)) return false;
-    double norm = a.F.squaredNorm();
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu;
+    Eigen::PartialPivLU<Eigen::MatrixXd> lu(a.J);
+    if (IsSingular(lu)) {
+        a.singular = true;
+        return false;
+    }
     for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
+        const Eigen::VectorXd dx = lu.solve(-a.F);
+        ++a.iterations;
+        if (!dx.allFinite()) return false;
+        if (!guesses && !a.limited && Converged(x, dx, a)) {
+            x += dx;
+            return true;
+        }
+        a.origin = a.at;
+        a.originLin = a.leaves;
+        // The next iterate solves the circuit linearised where its leaves were
+        // evaluated (no residual line search: the bounds on the evaluation,
+        // not on the iterate, keep the models in their range); the step is
+        // shortened only where a model cannot be evaluated at all.
+        double alpha = 1.0;
+        Eigen::VectorXd next;
+        for (int halving = 0;; ++halving) {
+            next = x + alpha * dx;
+            if (Load(next, false, sources, gstep, a, true)) break;
+            if (halving >= 10) return false;
+            alpha *= 0.5;
+        }
+        x = next;
         lu.compute(a.J);
         if (IsSingular(lu)) {
             a.singular = true;
             return false;
         }
-        const Eigen::VectorXd dx = lu.solve(-a.F);
-        ++a.iterations;
-        if (!dx.allFinite()) return false;
-        if (!guesses && Converged(x, dx, a)) {
-            x += dx;
-            return true;
-        }
-        // The step is halved while the residual grows; the first step from
-        // the guesses is taken whole, as the residual there is not the circuit's.
-        double alpha = StepLimit(x, dx, guesses, a);
-        Eigen::VectorXd next;
-        for (int halving = 0;; ++halving) {
-            next = x + alpha * dx;
-            const bool finite = Load(next, false, sources, gstep, a, true);
-            if (finite && (guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
-            if (halving >= 10) return false;
-            alpha *= 0.5;
-        }
-        x = next;
-        norm = a.F.squaredNorm();
         guesses = false;
     }
     return false;

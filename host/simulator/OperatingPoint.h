@@ -9,16 +9,19 @@
 // no current at DC. A thermal node is an ordinary node.
 //
 // Newton-Raphson from the models' DC guesses (a branch without one starts
-// from its node voltages, 0 at first), or from a previous solution. Steps
-// are limited where a branch current grows faster than linearly with its
-// voltage (an exponential junction: to a logarithm of the step in units of
-// I / (dI/dV)), and halved while they do not reduce the residual. Converged when the
-// Newton update is within reltol of every unknown plus vntol (voltages) or
-// abstol (currents) and every row's residual is within reltol of its
-// largest term plus the same absolute tolerance. When plain Newton fails,
-// gmin stepping (a conductance from every node to ground, from 1e-2 S down
-// by decades), then source stepping (every independent source ramped from
-// 0) are tried.
+// from its node voltages, 0 at first), or from a previous solution. Each
+// iterate solves the circuit linearised where its nonlinear leaves were
+// evaluated, and each leaf is evaluated within bounds of where it was
+// evaluated before: a branch whose current grows faster than linearly with
+// its voltage (an exponential junction) moves by a logarithm of the step in
+// units of I / (dI/dV), and no branch moves by more than its own magnitude
+// or 2 V (2 K on a thermal branch). Converged when no bound held the last
+// evaluation, the Newton update is within reltol of every unknown plus
+// vntol (voltages) or abstol (currents) and every row's residual is within
+// reltol of its largest term plus the same absolute tolerance. When plain
+// Newton fails, gmin stepping (a conductance from every node to ground,
+// from 1e-2 S down by decades), then source stepping (every independent
+// source ramped from 0) are tried.
 //
 // Nodes that nothing joins to ground at DC (only capacitors reach them, an
 // open sensor reference, a shell left open, a current-driven terminal) are
@@ -92,12 +95,12 @@ private:
     // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;
     // Jacobian and residual at x (nonlinear leaves at their DC guesses when
-    // guesses is set); false when a residual is not finite, or, at a trial
+    // guesses is set, else within bounds of where a's last accepted load
+    // evaluated them); false when a residual is not finite, or, at a trial
     // step, when a model fails there.
     bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a,
               bool trial = false);
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
-    double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
     std::string UnknownName(int index) const;
     [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);

@@ -9,8 +9,10 @@
 // of the DC currents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <iomanip>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -23,6 +25,7 @@
 #include "simulator/PluginSet.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "support/BiasedCircuit.h"
+#include "support/DcBiasGrid.h"
 #include "support/DeviceTables.h"
 #include "support/ElementLibrary.h"
 #include "support/HostCapture.h"
@@ -305,6 +308,60 @@ TEST_F(GaNBiasTest, ZarsimSweepsTheDrainCurrent) {
         "sp Orlek_GNW7B_10_V1p1 --shells-open --bias 1=28,2=-2 --ports 1,2 --freq 1G", ZAR_BIN_DIR);
     ASSERT_EQ(sp.status, 0) << sp.errors;
     EXPECT_NE(sp.output.find("S21"), std::string::npos) << sp.output;
+}
+
+// The operating point does not depend on the path Newton takes to it: the
+// terminal currents at several biases, solved to tight tolerances, are
+// those the solver found when it halved its steps on the residual instead
+// of bounding where the models are evaluated.
+TEST_F(GaNBiasTest, OperatingPointsAreThoseOfTheResidualLineSearch) {
+    const struct {
+        const char* device;
+        int terminals;
+        double drain, gate;
+        std::vector<double> currents;  // into terminals 1, 2, ...
+    } cases[] = {
+        {"Orlek_GNW7B_10_V1p1", 4, 28.0, -2.0, {0.084931945729309483, 0.0, -0.084931945729309483, -2.3775174055620907}},
+        {"Orlek_GNW7B_10_V1p1", 4, 50.0, -1.0, {0.43736335578947744, 0.0, -0.43736335578947744, -21.852864852834688}},
+        {"Orlek_GNW7B_10_V1p1", 4, 10.0, 0.5, {0.98811311380024225, -3.1554436208840472e-30, -0.98811311380024225, -9.8030217358424441}},
+        {"Orlek_GNW7A_100_V0p6_pp", 4, 28.0, -2.0, {0.72152975564742228, 0.0, -0.72152975564742228, -20.196429714312448}},
+        {"VA:VADaziz", 5, 28.0, -2.0, {2.8000000000000001e-14, 0.0, -2.8000000000000001e-14, 0.0, 0.0}},
+        {"VA:VADaziz", 5, 10.0, 0.0, {9.2995642183736738e-13, 0.0, -9.2995642183736738e-13, 0.0, 0.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.drain) + " V, " + std::to_string(c.gate) + " V");
+        std::vector<TerminalDrive> drives(std::size_t(c.terminals), {DriveKind::Voltage, 0.0});
+        drives[0].value = c.drain;
+        drives[1].value = c.gate;
+        zar::test::BiasedCircuit b = Biased(c.device, {}, drives);
+        const zar::host::DcSolution s = b.dc.Solve();
+        ASSERT_EQ(s.terminalCurrents.size(), c.currents.size());
+        double scale = 0.0;
+        for (double i : c.currents) scale = std::max(scale, std::fabs(i));
+        for (std::size_t t = 0; t < c.currents.size(); ++t)
+            EXPECT_NEAR(s.terminalCurrents[t], c.currents[t], 1e-9 * std::fabs(c.currents[t]) + 1e-12 * scale)
+                << "terminal " << t + 1 << " " << std::setprecision(17) << s.terminalCurrents[t];
+    }
+}
+
+// Plain Newton from the models' DC guesses reaches the operating point of
+// the bare core and of a packaged device across the I-V grid (every other
+// drain and gate step) without gmin or source stepping.
+TEST_F(GaNBiasTest, PlainNewtonReachesTheGridPoints) {
+    for (const char* name : {"VA:VADaziz", "Orlek_GNW7A_100_V0p6_pp"}) {
+        const zar::test::GridDevice* device = nullptr;
+        for (const zar::test::GridDevice& d : zar::test::GaNGridDevices())
+            if (std::string(d.name) == name) device = &d;
+        ASSERT_NE(device, nullptr) << name;
+        zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(*device);
+        const std::vector<zar::test::GridPoint> grid = zar::test::GaNGridPoints();
+        for (std::size_t k = 0; k < grid.size(); k += 2) {
+            zar::test::SetGridPoint(placed.dc, *device, grid[k]);
+            const zar::host::DcSolution s = placed.dc.Solve();
+            EXPECT_EQ(s.method, "Newton") << name << " at " << grid[k].drain << " V, " << grid[k].gate << " V";
+            EXPECT_LE(s.iterations, 50) << name << " at " << grid[k].drain << " V, " << grid[k].gate << " V";
+        }
+    }
 }
 
 }  // namespace
