@@ -64,8 +64,9 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
     m_terminals = instance.NodeCount();
     m_messagesSeen = instance.Element().Messages().size();
     std::vector<FlatLeaf> leaves;
-    if (auto flat = FlattenAggregate(instance.Model(), m_terminals); flat && flat->nonlinear) {
-        InlineStampedAggregates(*flat);
+    if (auto flat = AssembledAggregate(instance.Model(), m_terminals)) {
+        // Its leaves name their branches by the aggregate's branch names, as in eval.
+        if (flat->nonlinear) SetReportTarget(instance.Model(), instance.Record());
         leaves = std::move(flat->leaves);
         m_nodes = std::max(flat->highestNode, m_terminals);
     } else {

@@ -348,10 +348,8 @@ private:
 
 }  // namespace
 
-std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& walk, int terminals,
+std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
                                                double z0, GminTies& ties) {
-    FlatAggregate flat = walk;
-    InlineStampedAggregates(flat);
     FlatAnalysis analysis(instance, flat, terminals);
     std::vector<LinearPoint> points;
     const auto& frequencies = instance.GetSweep().Frequencies();

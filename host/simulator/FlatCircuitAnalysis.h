@@ -1,6 +1,7 @@
 #pragma once
-// Small-signal analysis of a nonlinear aggregate through its flattened
-// components, as the simulator assembles the circuit itself: a modified
+// Small-signal analysis of an aggregate through its flattened components
+// (AssembledAggregate: a nonlinear aggregate, or a linear one made only of
+// built-in elements), as the simulator assembles the circuit itself: a modified
 // nodal system over the aggregate's nodes and the internal branch currents
 // of the elements that need them, reduced to the terminals.
 //
@@ -41,7 +42,8 @@
 
 namespace zar::host {
 
-// Throws AnalysisError. ties gives gmin and receives the tied nodes.
+// flat: as AssembledAggregate gives it. Throws AnalysisError. ties gives
+// gmin and receives the tied nodes.
 std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
                                                double z0, GminTies& ties);
 
