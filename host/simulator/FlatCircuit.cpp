@@ -85,6 +85,8 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
             shells.push_back(l.path);
             continue;
         }
+        // A component counted 0 times is an open circuit.
+        if (l.multiplier == 0.0) continue;
         added.stamp = ComPtr<IKElectModel>(l.model).As<IKCircuitStamp>(IID_IKCircuitStamp);
         if (added.stamp) {
             added.role = LeafRole::Stamp;

@@ -21,7 +21,8 @@
 //   (3, 4), ..., or, with one terminal per branch, from each terminal to
 //   ground.
 // - Shells are refused unless they are left open; then they, like null
-//   models, are not part of the circuit.
+//   models and components with multiplier 0 (open circuits), are not part
+//   of the circuit.
 #include <memory>
 #include <string>
 #include <vector>

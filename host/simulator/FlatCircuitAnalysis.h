@@ -21,7 +21,8 @@
 // - Zero bias is only taken when it is the operating point: every
 //   nonlinear current must vanish there and every DC source be 0; otherwise
 //   the analysis refuses (it solves no operating point).
-// - Shells (left open by the caller) are not part of the circuit.
+// - Shells (left open by the caller) and components with multiplier 0 (open
+//   circuits) are not part of the circuit.
 // - Nodes that nothing joins to a terminal (a sensor's open reference
 //   terminal, a node that only an open shell or only cancelling elements
 //   reach) are tied to ground by gmin: they leave the terminals' view as it
