@@ -191,8 +191,10 @@ std::optional<FlatAggregate> AssembledAggregate(IKElectModel* model, int termina
         InlineStampedAggregates(*flat);
         return flat;
     }
+    // A noise aggregate (active: its noise is its components' own, which
+    // their stamps do not state) answers its own matrices.
     ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(model, IID_IKAgregateModel);
-    if (!linear || IsShellModel(model) || !AllStamped(linear.Get())) return std::nullopt;
+    if (!linear || IsShellModel(model) || model->IsActive() || !AllStamped(linear.Get())) return std::nullopt;
     FlatAggregate flat;
     flat.highestNode = terminals;
     // The element itself stands as the one leaf on its terminals, at depth -1 so that its components lie at 0.
