@@ -151,7 +151,7 @@ void AppendStamped(IKAgregateModel* aggregate, const FlatLeaf& leaf, FlatAggrega
         FlatLeaf part;
         part.component = component;
         part.element = ElementName(component);
-        part.path = leaf.path + "/" + part.element + "(" + std::to_string(k + 1) + ")";
+        part.path = (leaf.path.empty() ? "" : leaf.path + "/") + part.element + "(" + std::to_string(k + 1) + ")";
         part.depth = leaf.depth + 1;
         component->GetModel(&part.model);
         part.record = Query<IKElementRecord>(component, IID_IKElementRecord).Get();
@@ -183,6 +183,29 @@ void InlineStampedAggregates(FlatAggregate& flat) {
             leaves.push_back(std::move(leaf));
     }
     flat.leaves = std::move(leaves);
+}
+
+std::optional<FlatAggregate> AssembledAggregate(IKElectModel* model, int terminals) {
+    if (Query<IKNLAgregateModel>(model, IID_IKNLAgregateModel)) {
+        std::optional<FlatAggregate> flat = FlattenAggregate(model, terminals);
+        InlineStampedAggregates(*flat);
+        return flat;
+    }
+    // A noise aggregate (active: its noise is its components' own, which
+    // their stamps do not state) answers its own matrices.
+    ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(model, IID_IKAgregateModel);
+    if (!linear || IsShellModel(model) || model->IsActive() || !AllStamped(linear.Get())) return std::nullopt;
+    FlatAggregate flat;
+    flat.highestNode = terminals;
+    // The element itself stands as the one leaf on its terminals, at depth -1 so that its components lie at 0.
+    FlatLeaf whole;
+    whole.model = model;
+    whole.depth = -1;
+    for (int n = 1; n <= terminals; ++n) whole.nodes.push_back(n);
+    std::vector<FlatLeaf> leaves;
+    AppendStamped(linear.Get(), whole, flat, leaves);
+    flat.leaves = std::move(leaves);
+    return flat;
 }
 
 bool IsShellModel(IKElectModel* model) {

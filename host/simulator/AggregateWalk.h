@@ -77,6 +77,16 @@ std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals
 // Other leaves, and the walk of a linear aggregate, stay as they are.
 void InlineStampedAggregates(FlatAggregate& flat);
 
+// The leaves of an element placed on its own that the simulator assembles
+// itself: a nonlinear aggregate's walk with its stamped linear aggregates
+// inlined (InlineStampedAggregates), or the elements of a passive linear
+// aggregate made only of elements with circuit stamps, inlined as there
+// over the aggregate's terminals 1..terminals and its internal nodes after
+// them. Nothing for any other model: a linear aggregate of other elements,
+// and a noise aggregate (whose noise is its components' own), answer their
+// own matrices.
+std::optional<FlatAggregate> AssembledAggregate(IKElectModel* model, int terminals);
+
 // As in an operating-point report: the aggregate's record becomes the
 // target that its components pass on to their models, so that a nonlinear
 // leaf names its branches by the aggregate's branch names (through its

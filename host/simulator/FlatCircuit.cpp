@@ -64,8 +64,9 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
     m_terminals = instance.NodeCount();
     m_messagesSeen = instance.Element().Messages().size();
     std::vector<FlatLeaf> leaves;
-    if (auto flat = FlattenAggregate(instance.Model(), m_terminals); flat && flat->nonlinear) {
-        InlineStampedAggregates(*flat);
+    if (auto flat = AssembledAggregate(instance.Model(), m_terminals)) {
+        // Its leaves name their branches by the aggregate's branch names, as in eval.
+        if (flat->nonlinear) SetReportTarget(instance.Model(), instance.Record());
         leaves = std::move(flat->leaves);
         m_nodes = std::max(flat->highestNode, m_terminals);
     } else {
@@ -84,6 +85,8 @@ FlatCircuit::FlatCircuit(PlacedInstance& instance, bool shellsOpen) : m_instance
             shells.push_back(l.path);
             continue;
         }
+        // A component counted 0 times is an open circuit.
+        if (l.multiplier == 0.0) continue;
         added.stamp = ComPtr<IKElectModel>(l.model).As<IKCircuitStamp>(IID_IKCircuitStamp);
         if (added.stamp) {
             added.role = LeafRole::Stamp;

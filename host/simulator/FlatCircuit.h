@@ -7,7 +7,8 @@
 //
 // - Built-in elements enter through their stamps, so ideal shorts, sensors
 //   and sources are held exactly; so do those of a linear aggregate made
-//   only of them (InlineStampedAggregates).
+//   only of them, placed on its own or inside a nonlinear one
+//   (AssembledAggregate).
 // - Other linear components enter through their admittance matrices.
 // - Nonlinear leaves enter through their branch currents and charges on node
 //   pairs. Aggregate branch k lies on the node pair of the first nonlinear
@@ -20,7 +21,8 @@
 //   (3, 4), ..., or, with one terminal per branch, from each terminal to
 //   ground.
 // - Shells are refused unless they are left open; then they, like null
-//   models, are not part of the circuit.
+//   models and components with multiplier 0 (open circuits), are not part
+//   of the circuit.
 #include <memory>
 #include <string>
 #include <vector>

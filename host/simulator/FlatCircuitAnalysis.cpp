@@ -99,8 +99,8 @@ public:
         bool noiseComputed = true;
         for (std::size_t k = 0; k < m_flat.leaves.size(); ++k) {
             const FlatLeaf& leaf = m_flat.leaves[k];
-            // Shells left open are not part of the circuit.
-            if (!leaf.model || leaf.shell) continue;
+            // Shells left open and components counted 0 times (open circuits) are not part of the circuit.
+            if (!leaf.model || leaf.shell || leaf.multiplier == 0.0) continue;
             if (auto stamp = Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp))
                 StampElement(system, noise, leaf, *stamp.Get(), point, m_firstExtra[k]);
             else if (IsNonlinearLeaf(leaf))
@@ -154,7 +154,6 @@ private:
         // Its noise over its own unknowns: currents at its terminals, voltages
         // in its branch equations.
         if (stamp.GetStampNoise(&point, &rows, &size) != S_OK || (size > 0 && !rows)) Fail(leaf, "its noise");
-        if (leaf.multiplier == 0.0) return;
         for (int i = 1; i <= size; ++i)
             for (int j = 1; j <= size; ++j) {
                 const Complex c(rows[i][j].re, rows[i][j].im);
@@ -348,10 +347,8 @@ private:
 
 }  // namespace
 
-std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& walk, int terminals,
+std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
                                                double z0, GminTies& ties) {
-    FlatAggregate flat = walk;
-    InlineStampedAggregates(flat);
     FlatAnalysis analysis(instance, flat, terminals);
     std::vector<LinearPoint> points;
     const auto& frequencies = instance.GetSweep().Frequencies();

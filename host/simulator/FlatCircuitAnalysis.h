@@ -1,6 +1,7 @@
 #pragma once
-// Small-signal analysis of a nonlinear aggregate through its flattened
-// components, as the simulator assembles the circuit itself: a modified
+// Small-signal analysis of an aggregate through its flattened components
+// (AssembledAggregate: a nonlinear aggregate, or a linear one made only of
+// built-in elements), as the simulator assembles the circuit itself: a modified
 // nodal system over the aggregate's nodes and the internal branch currents
 // of the elements that need them, reduced to the terminals.
 //
@@ -20,7 +21,8 @@
 // - Zero bias is only taken when it is the operating point: every
 //   nonlinear current must vanish there and every DC source be 0; otherwise
 //   the analysis refuses (it solves no operating point).
-// - Shells (left open by the caller) are not part of the circuit.
+// - Shells (left open by the caller) and components with multiplier 0 (open
+//   circuits) are not part of the circuit.
 // - Nodes that nothing joins to a terminal (a sensor's open reference
 //   terminal, a node that only an open shell or only cancelling elements
 //   reach) are tied to ground by gmin: they leave the terminals' view as it
@@ -41,7 +43,8 @@
 
 namespace zar::host {
 
-// Throws AnalysisError. ties gives gmin and receives the tied nodes.
+// flat: as AssembledAggregate gives it. Throws AnalysisError. ties gives
+// gmin and receives the tied nodes.
 std::vector<LinearPoint> RunFlatLinearAnalysis(PlacedInstance& instance, const FlatAggregate& flat, int terminals,
                                                double z0, GminTies& ties);
 

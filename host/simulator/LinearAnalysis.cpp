@@ -28,9 +28,11 @@ ComplexMatrix ToMatrix(KComplex** rows, int size) {
 std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen, GminTies* ties) {
     RequireShellsOpen(FindShells(instance), shellsOpen);
     IKElectModel* model = instance.Model();
-    // A nonlinear aggregate has no matrices of its own: its components are assembled here.
+    // A nonlinear aggregate has no matrices of its own, nor may a linear
+    // aggregate of built-in elements (an inductor is an ideal short at 0 Hz):
+    // their components are assembled here.
     const int terminals = instance.NodeCount();
-    if (const auto flat = FlattenAggregate(model, terminals); flat && flat->nonlinear) {
+    if (const auto flat = AssembledAggregate(model, terminals)) {
         GminTies defaults;
         return RunFlatLinearAnalysis(instance, *flat, terminals, z0, ties ? *ties : defaults);
     }

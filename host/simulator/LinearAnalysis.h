@@ -34,9 +34,10 @@ struct GminTies {
 
 // Throws AnalysisError (with the model's messages) when the model fails a
 // request, and for an element that is or holds shells unless shellsOpen:
-// then they are open circuits. A nonlinear aggregate is analysed through its
-// flattened components (FlatCircuitAnalysis.h), with ties as given (gmin
-// 1e-12 S when none is).
+// then they are open circuits. A nonlinear aggregate, and a linear one
+// made only of built-in elements, is analysed through its flattened
+// components (FlatCircuitAnalysis.h), with ties as given (gmin 1e-12 S when
+// none is).
 std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, bool shellsOpen = false,
                                            GminTies* ties = nullptr);
 

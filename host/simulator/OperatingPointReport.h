@@ -17,6 +17,7 @@ namespace zar::host {
 struct BranchReport {
     std::string name;
     double voltage = 0.0;
+    // DBL_MAX where the model does not form the output (the framework's mark).
     double current = 0.0;  // the one current of a one-current model is on its first branch
     double charge = 0.0;
     bool hasCurrent = true;

@@ -96,7 +96,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                 }
             // Its noise over its own unknowns: currents at its terminals,
             // voltages in its branch equations.
-            if (!noise || leaf.multiplier == 0.0) continue;
+            if (!noise) continue;
             if (l.stamp->GetStampNoise(&point, &rows, &n) != S_OK || (n > 0 && !rows)) Fail(l, "failed to give its noise");
             for (int i = 1; i <= n; ++i)
                 for (int j = 1; j <= n; ++j) {

@@ -13,6 +13,7 @@
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
+#include "zarsim/OperatingPointText.h"
 #include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
@@ -82,21 +83,14 @@ void PrintPoint(host::DcAnalysis& dc, const host::DcSolution& solution) {
     for (int t = 1; t <= circuit.Terminals(); ++t)
         std::printf("  terminal %-3d % .9e   (%s)\n", t, CheckFinite(solution.terminalCurrents[std::size_t(t - 1)]),
                     DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());
-    for (const host::LeafReport& leaf : host::ReportOperatingPoint(dc, solution)) {
-        std::printf("component %s (%s):\n", leaf.path.c_str(), leaf.element.c_str());
-        for (const auto& b : leaf.branches) {
-            std::printf("  %-16s V = % .9e V", b.name.c_str(), CheckFinite(b.voltage));
-            if (b.hasCurrent) std::printf("  I = % .9e A", CheckFinite(b.current));
-            if (b.hasCharge) std::printf("  Q = % .9e C", CheckFinite(b.charge));
-            std::printf("\n");
-        }
-    }
+    PrintOperatingPointReport(host::ReportOperatingPoint(dc, solution));
 }
 
 struct Row {
     double step = 0.0;
     double sweep = 0.0;
     host::DcSolution solution;
+    std::vector<host::LeafReport> reports;  // kept for the CSV only
 };
 
 void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::DcAnalysis& dc,
@@ -111,14 +105,18 @@ void WriteCsv(std::ostream& out, const DcCommandOptions& options, const host::Dc
     out << label(*options.sweep, "sweep");
     for (int t = 1; t <= terminals; ++t) out << ",V(" << t << ") [V]";
     for (int t = 1; t <= terminals; ++t) out << ",I(" << t << ") [A]";
-    out << ",iterations\n";
+    out << ",iterations";
+    if (!rows.empty()) WriteReportHeader(out, rows.front().reports);
+    out << '\n';
     out.precision(17);
     for (const Row& r : rows) {
         if (options.step) out << r.step << ',';
         out << r.sweep;
         for (double v : r.solution.terminalVoltages) out << ',' << v;
         for (double i : r.solution.terminalCurrents) out << ',' << i;
-        out << ',' << r.solution.iterations << '\n';
+        out << ',' << r.solution.iterations;
+        WriteReportFields(out, r.reports);
+        out << '\n';
     }
     // Last, so that the plot's "skip 1" still skips the header alone.
     const std::string shells = host::JoinShells(dc.Circuit().OpenShells());
@@ -155,8 +153,9 @@ void Plot(const DcCommandOptions& options, const host::DcAnalysis& dc, const std
     host::DrawCurves(plot, [&](std::ostream& out) { WriteCsv(out, options, dc, rows); });
 }
 
-// Every point of the family; a point that fails is reported and left out.
-// Answers whether every point converged.
+// Every point of the family, with its operating-point report when the CSV
+// is written; a point that fails is reported and left out. Answers whether
+// every point converged.
 bool RunSweep(host::DcAnalysis& dc, const DcCommandOptions& options, std::vector<Row>& rows) {
     const std::vector<double> steps = options.step ? options.step->values : std::vector<double>{0.0};
     std::optional<host::DcSolution> curveStart;
@@ -171,7 +170,8 @@ bool RunSweep(host::DcAnalysis& dc, const DcCommandOptions& options, std::vector
                 host::DcSolution solution = dc.Solve(previous ? &*previous : nullptr);
                 previous = solution;
                 if (first) curveStart = solution;
-                rows.push_back({step, value, std::move(solution)});
+                rows.push_back({step, value, std::move(solution), {}});
+                if (!options.csv.empty()) rows.back().reports = host::ReportOperatingPoint(dc, rows.back().solution);
             } catch (const host::ConvergenceError& error) {
                 all = false;
                 std::fprintf(stderr, "zarsim: no result at %s%s = %g: %s\n",

@@ -21,11 +21,18 @@ using host::RecordInfo;
 
 std::string Join(const std::vector<std::string>& items, const char* separator) {
     std::string out;
-    for (const auto& item : items) {
-        if (!out.empty()) out += separator;
-        out += item;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += separator;
+        out += items[i];
     }
     return out;
+}
+
+// Every branch name in its position, an empty one as ""; "-" for none.
+std::string BranchNames(const std::vector<std::string>& names, const char* separator) {
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(name.empty() ? "\"\"" : name);
+    return shown.empty() ? "-" : Join(shown, separator);
 }
 
 // The sweep points the values describe: the longest row of values.
@@ -47,7 +54,7 @@ int RunList(const CommandLine& line) {
         const RecordInfo info = host::DescribeRecord(record);
         std::printf("%-40s %-24s nodes=%d params=%d model=%d flags=0x%X branches=%s\n", info.path.c_str(),
                     info.name.c_str(), info.numbNodes, info.numbParams, info.modelType, info.flags,
-                    info.branchNames.empty() ? "-" : Join(info.branchNames, ",").c_str());
+                    BranchNames(info.branchNames, ",").c_str());
     }
     std::printf("%zu element(s) from %zu plug-in module(s) and the simulator\n", records.size(), line.pluginModules);
     return kExitDone;
@@ -82,7 +89,7 @@ int RunShow(const CommandLine& line) {
     std::printf("nodes        %d\nmodel type   %d\nrecord code  %d\nflags        0x%X\ndevice flag  %d\n",
                 info.numbNodes, info.modelType, info.recordCode, info.flags, info.deviceFlag);
     if (!info.shortCode.empty()) std::printf("short code   %s\n", info.shortCode.c_str());
-    std::printf("branches     %s\n", info.branchNames.empty() ? "-" : Join(info.branchNames, ", ").c_str());
+    std::printf("branches     %s\n", BranchNames(info.branchNames, ", ").c_str());
     // The element's own entries, then what merges through each reference.
     std::vector<std::string> own;
     for (const host::OpPointEntry& entry : info.ownOpPoints) own.push_back(entry.name);

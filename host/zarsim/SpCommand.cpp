@@ -6,6 +6,7 @@
 #include <string>
 
 #include "simulator/OperatingPoint.h"
+#include "simulator/OperatingPointReport.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/SmallSignalAnalysis.h"
 #include "simulator/TouchstoneWriter.h"
@@ -14,6 +15,7 @@
 #include "simulator/OutputFile.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
+#include "zarsim/OperatingPointText.h"
 #include "zarsim/ResultFile.h"
 
 namespace zar::zarsim {
@@ -163,6 +165,7 @@ int RunSp(const CommandLine& line) {
             std::printf("  terminal %d: V = % .9e V  I = % .9e A\n", t,
                         CheckFinite(solution.terminalVoltages[std::size_t(t - 1)]),
                         CheckFinite(solution.terminalCurrents[std::size_t(t - 1)]));
+        PrintOperatingPointReport(host::ReportOperatingPoint(dc, solution));
         std::printf("%zu port(s), z0 = %g ohm\n", options.ports.size(), options.z0);
 
         host::SmallSignalAnalysis analysis(circuit, dc.LeafVoltages(solution), options.ports, grounded, options.z0,

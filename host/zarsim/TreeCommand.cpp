@@ -68,8 +68,10 @@ std::string ValueText(IKParameterData* p) {
     return host::ParameterValueText(p);
 }
 
-// Every parameter of the leaf's component, one per line.
+// The leaf component's multiplier (it stands for that many elements side
+// by side), then every parameter of it, one per line.
 void PrintValues(const host::FlatLeaf& leaf) {
+    std::printf("      multiplier %s\n", host::NumberText(CheckFinite(leaf.multiplier)).c_str());
     ComPtr<IKEnumParamData> list;
     if (!leaf.component ||
         leaf.component->QueryInterface(IID_IKEnumParamData, reinterpret_cast<void**>(list.Put())) != S_OK) {

@@ -1,5 +1,6 @@
 // Linear aggregates of built-in elements inside nonlinear aggregates, which
-// the host assembles by their elements' stamps: the leaves and node numbers
+// the host assembles by their elements' stamps (as it does one placed on
+// its own): the leaves and node numbers
 // of the test plug-in's diode behind a ladder with ideal shorts, its
 // admittance at 0 Hz against the closed form, and the LDMOS packages, whose
 // bond-wire ladders are ideal shorts at DC, through dc, sp and ac.
@@ -108,6 +109,50 @@ TEST_F(StampedAggregatesTest, AtDcTheLaddersShortsAreHeldByBranchCurrents) {
     const double v3 = solution.x[2];
     EXPECT_NEAR(solution.terminalCurrents[0], (1.0 - v3) / 5.0, 1e-12);
     EXPECT_NEAR(solution.terminalCurrents[0] + solution.terminalCurrents[1], v3 / 1000.0, 1e-12);
+}
+
+// The ladder placed on its own is assembled from its elements' stamps too:
+// in its own numbering (terminals 1, 2, internal nodes after them), at 0 Hz
+// its DC resistance R / 4 = 5 ohm, at 1 GHz the admittance and noise that
+// the aggregate reduces itself.
+TEST_F(StampedAggregatesTest, ALadderPlacedOnItsOwnIsAssembledFromItsStamps) {
+    PlacedInstance ladder("TEST_AGG_LADDER", {}, {0.0, 1e9}, zar::test::QuietElementOptions());
+    const auto flat = zar::host::AssembledAggregate(ladder.Model(), 2);
+    ASSERT_TRUE(flat);
+    const struct {
+        const char* path;
+        std::vector<int> nodes;
+    } expected[] = {{"CAP(1)", {4, 0}},      {"TEST_AGG_COIL(2)/RES(1)", {5, 2}}, {"TEST_AGG_COIL(2)/IND(2)", {4, 5}},
+                    {"RES(3)", {3, 4}},      {"IND(4)", {3, 4}},                   {"SRL(5)", {1, 3}}};
+    ASSERT_EQ(flat->leaves.size(), std::size(expected));
+    for (std::size_t k = 0; k < flat->leaves.size(); ++k) {
+        EXPECT_EQ(flat->leaves[k].path, expected[k].path);
+        EXPECT_EQ(flat->leaves[k].nodes, expected[k].nodes) << expected[k].path;
+    }
+
+    const auto points = zar::host::RunLinearAnalysis(ladder, 50.0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(ladder.Element().Messages().empty());
+    const Eigen::Matrix2d dc = (Eigen::Matrix2d() << 0.2, -0.2, -0.2, 0.2).finished();
+    ASSERT_EQ(points[0].y.rows(), 2);
+    EXPECT_LT((points[0].y - dc.cast<Complex>()).norm(), 1e-14);
+    // Its thermal noise at the simulator's 300.15 K, in units of 4kT0 (T0 = 290 K).
+    EXPECT_LT((points[0].noise - (300.15 / 290.0) * dc.cast<Complex>()).norm(), 1e-14);
+
+    const KIndex at1G{1, 0};
+    KComplex** rows = nullptr;
+    int size = 0;
+    const auto own = [&](HRESULT hr) {
+        EXPECT_EQ(hr, S_OK);
+        zar::host::ComplexMatrix m(size, size);
+        for (int i = 1; i <= size; ++i)
+            for (int j = 1; j <= size; ++j) m(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+        return m;
+    };
+    const zar::host::ComplexMatrix y = own(ladder.Model()->GetYMatrix(&at1G, &rows, &size));
+    EXPECT_LT((points[1].y - y).norm(), 1e-12 * y.norm());
+    const zar::host::ComplexMatrix noise = own(ladder.Model()->GetNCorMatrix(&at1G, &rows, &size));
+    EXPECT_LT((points[1].noise - noise).norm(), 1e-12 * noise.norm());
 }
 
 // The packaged LDMOS devices, shells open: their bond-wire ladders are

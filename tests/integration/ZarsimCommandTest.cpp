@@ -1,9 +1,12 @@
 // zarsim as a user runs it: each kind of failure with its message (said
-// once) and exit code, result files that hold what is printed, and the
+// once) and exit code, what the output shows of the product's elements,
+// result files that hold what is printed, and the
 // netlist of a nested nonlinear aggregate against the connections that
 // zarsim tree shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +129,54 @@ TEST(ZarsimCommandTest, AnInstanceThatPrintsNothingCarriesItsErrorsInTheExceptio
               "the model of 'X1' did not initialise: Unable to locate the component named 'NO_SUCH_ELEMENT'");
 }
 
+// What a user reads from the product's elements: an output a model does not
+// form (the framework's DBL_MAX mark) is "-", never a number; leaves inside
+// a wrapper name their branches by its names, as in eval; empty branch
+// names keep their place as ""; each component shows its multiplier; a
+// linear aggregate of built-in elements is a circuit at 0 Hz (10 mohm of
+// Rdc between 50 ohm ports: Y = 100 S, S21 = 100 / 100.01; with none, an
+// ideal short: no Y, S21 = 1).
+TEST(ZarsimCommandTest, TheOutputShowsWhatTheModelsForm) {
+    const struct {
+        const char* arguments;
+        std::vector<const char*> shown;
+        std::vector<const char*> absent;
+    } kCases[] = {
+        {"dc VA:VADaziz --bias 1=10,2=1",
+         {"component _VADaziz_VA(1) (_VADaziz_VA):\n  BG  ",
+          "\n  NOI2Ground        V =  0.000000000e+00 V  I = -  Q = -\n",
+          "\n  DS                V =  1.000000000e+01 V  I =  7.254439167e-05 A  Q = "},
+         {"e+308", "  B1 "}},
+        {"sp VA:VADaziz --bias 1=10,2=1 --ports 2,1 --freq 1G",
+         {"component _VADaziz_VA(1) (_VADaziz_VA):\n  BG  ",
+          "\n  NOI2Ground        V =  0.000000000e+00 V  I = -  Q = -\n"},
+         {"e+308", "  B1 "}},
+        {"list",
+         {" BB1_DWuq_sym_lossy_RFLDMOS1 nodes=8 params=5 model=6 flags=0x804 branches=\"\",\"\",_\n",
+          "branches=_i_i_1,_i_i_2,", ",_i_i_15,\"\",\"\"\n"},
+         {}},
+        {"show BB1_DWuq_sym_lossy_RFLDMOS1", {"\nbranches     \"\", \"\", _\n"}, {}},
+        {"tree LRes_Stat_C M=6 --values", {"  1   RES(1) ", "\n      multiplier 6\n      0    ID"}, {"multiplier 1\n"}},
+        {"tree LRes_Stat_C --values", {"\n      multiplier 1\n      0    ID"}, {"multiplier 6\n"}},
+        {"ac INDQ_Orlek L=1n Q=10 F=1e9 Rdc=10m --freq 0",
+         {"  Y (S)\n      1.000000000e+02+0.000000000e+00j  -1.000000000e+02+0.000000000e+00j\n",
+          "   9.999000100e-01+0.000000000e+00j"},
+         {"not computed"}},
+        {"ac INDQ_Orlek L=1n Q=10 F=1e9 Rdc=0 --freq 0",
+         {"  Y (S): not computed\n", "   1.000000000e+00+0.000000000e+00j"},
+         {}},
+        {"dc INDQ_Orlek L=1n Q=10 F=1e9 Rdc=10m --bias 1=0.01",
+         {"  terminal 1    1.000000000e+00   (terminal 1: voltage source 0.01 V)\n"},
+         {}},
+    };
+    for (const auto& c : kCases) {
+        const ZarsimRun run = RunZarsim(c.arguments, ZAR_BIN_DIR);
+        EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.errors;
+        for (const char* text : c.shown) EXPECT_NE(run.output.find(text), std::string::npos) << c.arguments << ": " << text;
+        for (const char* text : c.absent) EXPECT_EQ(run.output.find(text), std::string::npos) << c.arguments << ": " << text;
+    }
+}
+
 class ZarsimFilesTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return m_folder.Path(name); }
@@ -152,6 +203,44 @@ TEST_F(ZarsimFilesTest, FilesThatFailHalfwayAreRemoved) {
     EXPECT_EQ(run.errors, "zarsim: cannot write " + Path("net.s2p") + ": File too large\nzarsim: cannot write " +
                               Path("net.csv") + ": File too large\n");
     EXPECT_TRUE(fs::is_empty(m_folder.Path()));
+}
+
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// A sweep's CSV carries every component's operating-point report after the
+// terminals: the field of an output the model does not form is empty, and
+// the core's drain current is the current into terminal 1.
+TEST_F(ZarsimFilesTest, TheSweepsCsvLeavesWhatAModelDoesNotFormEmpty) {
+    const ZarsimRun run = RunZarsim("dc VA:VADaziz --bias 2=1 --sweep 1=0:10:3 --csv " + Path("iv.csv"), ZAR_BIN_DIR);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::ifstream file(Path("iv.csv"));
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    const std::vector<std::string> header = CsvFields(line);
+    const auto column = [&](const std::string& name) {
+        const auto found = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(found, header.end()) << name << " in " << line;
+        return std::size_t(found - header.begin());
+    };
+    const std::size_t terminal = column("I(1) [A]"), drain = column("I(_VADaziz_VA(1):DS) [A]"),
+                      unformed = column("I(_VADaziz_VA(1):NOI2Ground) [A]"),
+                      charge = column("Q(_VADaziz_VA(1):TINTGND) [C]");
+    int rows = 0;
+    for (; std::getline(file, line); ++rows) {
+        const std::vector<std::string> fields = CsvFields(line);
+        ASSERT_EQ(fields.size(), header.size()) << line;
+        EXPECT_EQ(fields[unformed], "") << line;
+        EXPECT_EQ(fields[charge], "") << line;
+        const double expected = std::stod(fields[terminal]);
+        EXPECT_NEAR(std::stod(fields[drain]), expected, 1e-9 * std::fabs(expected) + 1e-15) << line;
+    }
+    EXPECT_EQ(rows, 3);
 }
 
 using Matrix = std::vector<std::vector<std::complex<double>>>;
