@@ -6,21 +6,57 @@
 
 namespace zar::host {
 
-ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
-    const auto n = y.rows();
-    const ComplexMatrix identity = ComplexMatrix::Identity(n, n);
-    const ComplexMatrix zy = y * z0;
-    // Rows scaled to a largest entry of 1 (D), so that a port tied by a
-    // near short beside ordinary admittances is not taken for singular.
-    ComplexMatrix scale = ComplexMatrix::Identity(n, n);
-    for (Eigen::Index i = 0; i < n; ++i) {
-        const double largest = (identity + zy).row(i).cwiseAbs().maxCoeff();
-        if (largest > 0) scale(i, i) = 1.0 / largest;
+Eigen::MatrixXcd TerminatedSystem(const Eigen::MatrixXcd& a, const std::vector<Eigen::Index>& ports,
+                                  const std::vector<Eigen::Index>& grounded, double zs) {
+    const Eigen::Index n = a.rows();
+    const Eigen::Index size = n + static_cast<Eigen::Index>(grounded.size() + ports.size());
+    Eigen::MatrixXcd m = Eigen::MatrixXcd::Zero(size, size);
+    m.topLeftCorner(n, n) = a;
+    Eigen::Index extra = n;
+    for (const Eigen::Index node : grounded) {
+        m(node, extra) -= 1.0;
+        m(extra++, node) = 1.0;
     }
-    const Eigen::FullPivLU<ComplexMatrix> lu(scale * (identity + zy));
-    if (!lu.isInvertible()) throw std::domain_error("the network has no S parameters at this reference impedance");
-    // S (I + z0 Y) = (I - z0 Y)  <=>  (I + z0 Y)^T S^T = (I - z0 Y)^T; I - z0 Y and I + z0 Y commute.
-    return (identity - zy) * lu.inverse() * scale;
+    for (const Eigen::Index node : ports) {
+        m(node, extra) -= 1.0;
+        m(extra, node) = 1.0;
+        m(extra, extra) = zs;
+        ++extra;
+    }
+    return m;
+}
+
+ComplexMatrix TerminatedScattering(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
+                                   const std::vector<Eigen::Index>& ports) {
+    if (IsSingular(terminated)) throw std::domain_error("the network has no S parameters at this reference impedance");
+    const Eigen::Index nPorts = static_cast<Eigen::Index>(ports.size());
+    const Eigen::Index size = terminated.matrixLU().rows();
+    Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, nPorts);
+    excitation.bottomRows(nPorts).setIdentity();
+    const Eigen::MatrixXcd response = terminated.solve(excitation);
+    ComplexMatrix s(nPorts, nPorts);
+    for (Eigen::Index p = 0; p < nPorts; ++p)
+        for (Eigen::Index q = 0; q < nPorts; ++q)
+            s(p, q) = 2.0 * response(ports[std::size_t(p)], q) - (p == q ? 1.0 : 0.0);
+    if (!s.allFinite()) throw std::domain_error("the network's S parameters are not finite");
+    return s;
+}
+
+ComplexMatrix NoiseWaves(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
+                         const std::vector<Eigen::Index>& ports, const Eigen::MatrixXcd& sources, double z0) {
+    // Row p of the inverse over a's rows, by the transposed system.
+    const Eigen::Index nPorts = static_cast<Eigen::Index>(ports.size());
+    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(terminated.matrixLU().rows(), nPorts);
+    for (Eigen::Index p = 0; p < nPorts; ++p) select(ports[std::size_t(p)], p) = 1.0;
+    const Eigen::MatrixXcd rows = terminated.transpose().solve(select);
+    const Eigen::MatrixXcd voltages = rows.topRows(sources.rows()).transpose();
+    return (4.0 / z0) * voltages * sources * voltages.adjoint();
+}
+
+ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
+    std::vector<Eigen::Index> ports(static_cast<std::size_t>(y.rows()));
+    for (Eigen::Index k = 0; k < y.rows(); ++k) ports[std::size_t(k)] = k;
+    return TerminatedScattering(Eigen::PartialPivLU<Eigen::MatrixXcd>(TerminatedSystem(y, ports, {}, z0)), ports);
 }
 
 NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0) {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "sdk/IKElectModel.h"
+#include "simulator/JoinedTerminals.h"
 
 namespace zar::host {
 namespace {
@@ -61,7 +62,6 @@ DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, 
     if (frequencies.empty() || frequencies.front() != 0.0)
         throw AnalysisError("the DC analysis needs a sweep whose first point is 0 Hz");
     m_size = circuit.Unknowns();
-    for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
     AssembleLinear();
     Condense();
 }
@@ -143,6 +143,15 @@ void DcAnalysis::AssembleLinear() {
                 if (lin.dCurrent[o * nb + o] != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
         }
     }
+    // The terminals' sources, once those that would close a loop of ideal
+    // shorts are left out.
+    JoinTerminals();
+    for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
+    m_linear.conservativeResize(m_size, m_size);
+    m_linear.rightCols(m_size - c.Unknowns()).setZero();
+    m_linear.bottomRows(m_size - c.Unknowns()).setZero();
+    m_stampSources.conservativeResize(m_size);
+    m_stampSources.tail(m_size - c.Unknowns()).setZero();
     for (int t = 1; t <= c.Terminals(); ++t) {
         const int k = m_driveIndex[std::size_t(t - 1)];
         if (k < 0) continue;
@@ -155,6 +164,41 @@ void DcAnalysis::AssembleLinear() {
             m_gminNodes.push_back(n);
             m_linear(c.NodeIndex(n), c.NodeIndex(n)) += m_options.gmin;
         }
+}
+
+void DcAnalysis::JoinTerminals() {
+    // Sources the user set claim first, then the 0 V that nobody asked for.
+    std::vector<int> order;
+    for (const bool implied : {false, true})
+        for (int t = 1; t <= m_circuit.Terminals(); ++t) {
+            const TerminalDrive& d = m_drives[std::size_t(t - 1)];
+            if (d.kind == DriveKind::Voltage && d.implied == implied) order.push_back(t);
+        }
+    const JoinedTerminals joined = FindJoinedTerminals(m_full, m_circuit.Nodes(), order);
+    // Groups by their kept terminal (0: ground), in the order of their terminals.
+    std::vector<int> group(std::size_t(m_circuit.Terminals()) + 1, -1);
+    for (int t : order) {
+        if (joined.kept[std::size_t(t - 1)]) continue;
+        const std::vector<int>& to = joined.joinedTo[std::size_t(t - 1)];
+        if (!m_drives[std::size_t(t - 1)].implied) {
+            std::string others;
+            for (int u : to) others += " and " + std::to_string(u);
+            throw AnalysisError("the circuit is singular at DC: " +
+                                (to.empty() ? "terminal " + std::to_string(t) + " is joined to ground"
+                                            : "terminals " + std::to_string(t) + others + " are joined") +
+                                " by ideal shorts or sources inside the element, and a voltage source drives each; "
+                                "leave all but one open (--open)");
+        }
+        m_drives[std::size_t(t - 1)].kind = DriveKind::Open;
+        const int biased = to.empty() ? 0 : to.front();
+        int& index = group[std::size_t(biased)];
+        if (index < 0) {
+            index = static_cast<int>(m_joined.size());
+            m_joined.push_back({biased == 0 ? std::vector<int>{} : std::vector<int>{biased}, biased});
+        }
+        m_joined[std::size_t(index)].terminals.push_back(t);
+    }
+    for (JoinedGroup& g : m_joined) std::sort(g.terminals.begin(), g.terminals.end());
 }
 
 void DcAnalysis::Condense() {
@@ -354,8 +398,9 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     solution.iterations = plain.iterations;
     solution.method = "Newton";
     if (!done && plain.singular && plain.iterations == 0)
-        throw AnalysisError("the circuit is singular at DC (a loop of ideal voltage sources or shorts, or a node "
-                            "that only current sources reach)");
+        throw AnalysisError("the circuit is singular at DC: nothing fixes " + Undetermined(plain.J) +
+                            " (a loop of ideal voltage sources or shorts, or a node that only current sources "
+                            "reach)");
     // The residual of plain Newton's last iterate tells where it failed.
     const Eigen::VectorXd residual = plain.F;
     const Eigen::VectorXd magnitude = plain.magnitude;
@@ -434,6 +479,28 @@ std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solu
         voltages.push_back(l.role == LeafRole::Nonlinear ? FlatCircuit::BranchVoltages(l, solution.x.data())
                                                          : std::vector<double>());
     return voltages;
+}
+
+// The unknowns that the singular direction of J moves most: the loop's
+// branch currents, or the nodes that nothing holds.
+std::string DcAnalysis::Undetermined(const Eigen::MatrixXd& J) const {
+    const Eigen::BDCSVD<Eigen::MatrixXd> svd(J, Eigen::ComputeFullV);
+    const Eigen::VectorXd direction = svd.matrixV().col(J.cols() - 1).cwiseAbs();
+    std::vector<int> order(std::size_t(direction.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return direction[a] > direction[b]; });
+    std::string names;
+    constexpr std::size_t kNamed = 6;
+    std::size_t named = 0;
+    for (int k : order) {
+        if (!(direction[k] > 0.1 * direction[order.front()])) break;
+        if (named == kNamed) {
+            names += ", ...";
+            break;
+        }
+        names += (named++ ? ", " : "") + UnknownName(k);
+    }
+    return names;
 }
 
 std::string DcAnalysis::UnknownName(int reduced) const {

@@ -88,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> OutputFiles(const AcOptions& op
 // Every value of the results, printed and written, passes the finite check once.
 void CheckResults(const std::vector<host::LinearPoint>& points) {
     for (const auto& p : points)
-        for (const auto* m : {&p.y, &p.s, &p.noise})
+        for (const auto* m : {&p.y, &p.s, &p.noise, &p.noiseWaves})
             for (Eigen::Index k = 0; k < m->size(); ++k) {
                 CheckFinite(m->data()[k].real());
                 CheckFinite(m->data()[k].imag());
@@ -162,7 +162,11 @@ int RunAc(const CommandLine& line) {
             std::printf("f = %.9e Hz\n", p.frequency);
             PrintMatrix("Y (S)", p.y);
             PrintMatrix("S", p.s);
-            PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
+            // Where Y does not exist, the noise as waves of the terminated circuit.
+            if (p.noiseWaves.size() != 0)
+                PrintMatrix("noise waves leaving the ports terminated in z0 (kT0, T0 = 290 K)", p.noiseWaves);
+            else
+                PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
         }
         if (options.touchstone) {
             written = WriteResultFile(*options.touchstone, [&](std::ostream& out) {

@@ -86,13 +86,18 @@ void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
             std::printf("  %s = % .9e %+.9ej  (%.4f dB, %.3f deg)\n", Name('S', i, j).c_str(), s.real(), s.imag(),
                         20.0 * std::log10(std::abs(s)), std::arg(s) * 180.0 / std::numbers::pi);
         }
-    if (p.y.size() == 0) std::printf("  Y: does not exist (ports joined by ideal elements)\n");
+    if (p.y.size() == 0) std::printf("  Y: not computed (ports joined by ideal shorts)\n");
     for (Eigen::Index i = 0; i < p.y.rows(); ++i)
         for (Eigen::Index j = 0; j < p.y.cols(); ++j)
             std::printf("  %s = % .9e %+.9ej S\n", Name('Y', i, j).c_str(), p.y(i, j).real(), p.y(i, j).imag());
     if (!noise) return;
+    // Without Y, the noise waves leaving the ports terminated in z0.
+    for (Eigen::Index i = 0; i < p.noiseWaves.rows(); ++i)
+        for (Eigen::Index j = 0; j < p.noiseWaves.cols(); ++j)
+            std::printf("  %s = % .9e %+.9ej (kT0, noise waves)\n", Name('W', i, j).c_str(), p.noiseWaves(i, j).real(),
+                        p.noiseWaves(i, j).imag());
     if (p.noise.size() == 0) {
-        std::printf("  noise: not computed (no admittance form)\n");
+        if (p.noiseWaves.size() == 0) std::printf("  noise: not computed\n");
         return;
     }
     for (Eigen::Index i = 0; i < p.noise.rows(); ++i)
@@ -140,16 +145,22 @@ int RunSp(const CommandLine& line) {
                 if (isPort[std::size_t(p - 1)]) throw std::invalid_argument("terminal " + std::to_string(p) + " is a port twice");
                 isPort[std::size_t(p - 1)] = true;
             }
-            for (int t = 1; t <= terminals; ++t)
-                if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
-                    grounded.push_back(t);
         } catch (const std::invalid_argument& error) {
             return Usage(error.what());
         }
         host::FlatCircuit circuit(instance, options.bias.shellsOpen);
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
+        NoteJoinedTerminals(dc);
         NoteGminNodes(dc, options.bias.solver.gmin);
+        // The terminals held at AC ground: the voltage-driven ones that are
+        // not ports, once a joined group's other sources are left open.
+        drives = dc.Drives();
+        std::vector<bool> isPort(drives.size(), false);
+        for (int p : options.ports) isPort[std::size_t(p - 1)] = true;
+        for (int t = 1; t <= terminals; ++t)
+            if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
+                grounded.push_back(t);
         const host::DcSolution solution = dc.Solve();
         std::string bias;
         for (int t = 1; t <= terminals; ++t)
