@@ -74,6 +74,9 @@ void DcAnalysis::AssembleLinear() {
     m_linear = Eigen::MatrixXd::Zero(m_size, m_size);
     m_stampSources = Eigen::VectorXd::Zero(m_size);
     NodeSets sets(c.Nodes());
+    // The nonlinear branches' conductances at the start, as the search for
+    // joined terminals sees them.
+    std::vector<std::pair<NodePair, double>> ties;
     const auto node = [](const std::vector<int>& nodes, int i) { return nodes[std::size_t(i)]; };
     for (CircuitLeaf& l : c.Leaves()) {
         const std::vector<int>& nodes = l.leaf.nodes;
@@ -99,8 +102,10 @@ void DcAnalysis::AssembleLinear() {
                     if (r >= 0 && col >= 0) m_linear(r, col) += v;
                     if (j <= n) joined.push_back(node(nodes, j - 1));
                 }
-                // A branch equation ties the voltages it names; an admittance row
-                // joins its terminal to the others it couples.
+                // A branch equation ties the voltages it names (one alone to
+                // ground: V(k) = I holds k); an admittance row joins its
+                // terminal to the others it couples.
+                if (i > n && joined.size() == 1) joined.push_back(0);
                 if (i > n || !joined.empty()) {
                     if (i <= n) joined.push_back(node(nodes, i - 1));
                     for (int other : joined) sets.Join(joined.front(), other);
@@ -139,13 +144,34 @@ void DcAnalysis::AssembleLinear() {
                 ModelFailed(l, error.what());
             }
             const std::size_t nb = v.size();
-            for (std::size_t o = 0; o < lin.current.size(); ++o)
-                if (lin.dCurrent[o * nb + o] != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
+            for (std::size_t o = 0; o < lin.current.size(); ++o) {
+                const double g = lin.dCurrent[o * nb + o];
+                if (g != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
+                if (g != 0.0 && std::isfinite(g)) ties.emplace_back(l.pairs[o], g);
+            }
         }
+    }
+    // The circuit with the terminals open, for the search for joined
+    // terminals: 1 S from the first node of each group that nothing joins to
+    // ground gives the group a reference (gmin would swamp the impedances
+    // compared; more ties would add paths).
+    Eigen::MatrixXd open = m_linear;
+    for (const auto& [pair, g] : ties)
+        for (const auto& [node, other] : {std::pair{pair.a, pair.b}, std::pair{pair.b, pair.a}}) {
+            if (node <= 0) continue;
+            open(c.NodeIndex(node), c.NodeIndex(node)) += std::fabs(g);
+            if (other > 0) open(c.NodeIndex(node), c.NodeIndex(other)) -= std::fabs(g);
+        }
+    std::vector<bool> referenced(std::size_t(c.Nodes()) + 1, false);
+    for (int n = 1; n <= c.Nodes(); ++n) {
+        const int group = sets.Find(n);
+        if (group == sets.Find(0) || referenced[std::size_t(group)]) continue;
+        referenced[std::size_t(group)] = true;
+        open(c.NodeIndex(n), c.NodeIndex(n)) += 1.0;
     }
     // The terminals' sources, once those that would close a loop of ideal
     // shorts are left out.
-    JoinTerminals();
+    JoinTerminals(open);
     for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
     m_linear.conservativeResize(m_size, m_size);
     m_linear.rightCols(m_size - c.Unknowns()).setZero();
@@ -166,7 +192,7 @@ void DcAnalysis::AssembleLinear() {
         }
 }
 
-void DcAnalysis::JoinTerminals() {
+void DcAnalysis::JoinTerminals(const Eigen::MatrixXd& open) {
     // Sources the user set claim first, then the 0 V that nobody asked for.
     std::vector<int> order;
     for (const bool implied : {false, true})
@@ -174,7 +200,7 @@ void DcAnalysis::JoinTerminals() {
             const TerminalDrive& d = m_drives[std::size_t(t - 1)];
             if (d.kind == DriveKind::Voltage && d.implied == implied) order.push_back(t);
         }
-    const JoinedTerminals joined = FindJoinedTerminals(m_full, m_circuit.Nodes(), order);
+    const JoinedTerminals joined = FindJoinedTerminals(open, order);
     // Groups by their kept terminal (0: ground), in the order of their terminals.
     std::vector<int> group(std::size_t(m_circuit.Terminals()) + 1, -1);
     for (int t : order) {
@@ -183,11 +209,12 @@ void DcAnalysis::JoinTerminals() {
         if (!m_drives[std::size_t(t - 1)].implied) {
             std::string others;
             for (int u : to) others += " and " + std::to_string(u);
+            const std::string inside = " by ideal shorts or sources inside the element, and a voltage source drives ";
             throw AnalysisError("the circuit is singular at DC: " +
-                                (to.empty() ? "terminal " + std::to_string(t) + " is joined to ground"
-                                            : "terminals " + std::to_string(t) + others + " are joined") +
-                                " by ideal shorts or sources inside the element, and a voltage source drives each; "
-                                "leave all but one open (--open)");
+                                (to.empty() ? "terminal " + std::to_string(t) + " is joined to ground" + inside +
+                                                  "it; leave it open (--open)"
+                                            : "terminals " + std::to_string(t) + others + " are joined" + inside +
+                                                  "each; leave all but one open (--open)"));
         }
         m_drives[std::size_t(t - 1)].kind = DriveKind::Open;
         const int biased = to.empty() ? 0 : to.front();
@@ -484,7 +511,9 @@ std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solu
 // The unknowns that the singular direction of J moves most: the loop's
 // branch currents, or the nodes that nothing holds.
 std::string DcAnalysis::Undetermined(const Eigen::MatrixXd& J) const {
-    const Eigen::BDCSVD<Eigen::MatrixXd> svd(J, Eigen::ComputeFullV);
+    // Jacobi rotations keep the small singular values accurate beside a
+    // 1e15 S tie, where a divide-and-conquer SVD rounds them to 0.
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(J, Eigen::ComputeFullV);
     const Eigen::VectorXd direction = svd.matrixV().col(J.cols() - 1).cwiseAbs();
     std::vector<int> order(std::size_t(direction.size()));
     std::iota(order.begin(), order.end(), 0);

@@ -103,9 +103,10 @@ private:
     struct Attempt;
     void AssembleLinear();
     // Leaves out the implied sources that would close a loop of ideal
-    // shorts; throws AnalysisError, naming the terminals, where sources the
-    // user set would.
-    void JoinTerminals();
+    // shorts in the circuit with its terminals open (JoinedTerminals.h);
+    // throws AnalysisError, naming the terminals, where sources the user
+    // set would.
+    void JoinTerminals(const Eigen::MatrixXd& open);
     void Condense();
     // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;

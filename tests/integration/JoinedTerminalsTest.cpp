@@ -73,6 +73,20 @@ TEST(JoinedTerminalsTest, JoinedTerminalsAreAnalysedAndNamed) {
         {"dc " + die + " --bias 1=1,2=1", 1, "",
          "the circuit is singular at DC: terminals 2 and 1 are joined by ideal shorts or sources inside the element"},
         {"dc DCVS V=1", 0, "terminal 2: open", "1, 2 (biased at 1)"},
+        // The external thermal node tied to ambient by 1e-15 K/W inside.
+        {"dc Orlek_GNW9A_V03 --shells-open --bias 1=28,2=-2", 0, "terminal 5: open\n  shells left open: 2\nconverged",
+         "others left open: 5 with ground (all open)\n"},
+        {"sp Orlek_GNW9A_V03 --shells-open --bias 1=28,2=-2 --ports 2,1 --freq 1G --noise", 0, "  NFmin = ",
+         "5 with ground (all open)"},
+        {"dc Orlek_GNW9A_V03 --shells-open --bias 1=28,2=-2,5=0", 1, "",
+         "terminal 5 is joined to ground by ideal shorts or sources inside the element, and a voltage source drives "
+         "it; leave it open (--open)"},
+        // A controlled source's output carries a copy of the sensed current, no join.
+        {"dc CCCS --bias 3=1", 0, "terminal 2: open\n  terminal 3: voltage source 1 V\n  terminal 4: voltage source 0 V",
+         "others left open: 1, 2 (biased at 1)\n"},
+        {"dc CCVS", 0, "terminal 4: open", "others left open: 1, 2 (biased at 1); 3, 4 (biased at 3)\n"},
+        // A gyrator's port is a short only while the other port is open.
+        {"dc GYR8R --bias 1=1,2=0", 0, "terminal 3: voltage source 0 V\n  terminal 4: voltage source 0 V\nconverged", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments);
