@@ -84,4 +84,26 @@ NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatr
     return p;
 }
 
+NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0) {
+    using Complex = std::complex<double>;
+    if (s.rows() != 2 || s.cols() != 2 || waves.rows() != 2 || waves.cols() != 2)
+        throw std::domain_error("noise parameters need a two-port");
+    if (s(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (s21 = 0): no noise parameters");
+    // [a, b] = T [c1, c2].
+    ComplexMatrix t(2, 2);
+    t << Complex(), 1.0 / s(1, 0), Complex(1.0), -s(0, 0) / s(1, 0);
+    const ComplexMatrix input = t * waves * t.adjoint();
+    const double ta = input(0, 0).real(), tb = input(1, 1).real();
+    const Complex ba = input(1, 0);  // <b conj(a)>
+    // F - 1 = m at the G that makes (tb + m) |G|^2 + 2 Re(G <b conj(a)>) + ta - m
+    // vanish at its minimum: m^2 - (ta - tb) m - (ta tb - |<b conj(a)>|^2) = 0.
+    const double m = 0.5 * (ta - tb + std::sqrt(std::max(0.0, (ta + tb) * (ta + tb) - 4.0 * std::norm(ba))));
+    NoiseParameters p;
+    p.fmin = 1.0 + m;
+    p.rn = 0.25 * z0 * (ta + tb - 2.0 * ba.real());
+    // A noiseless input: as from Y, the best source is a short.
+    p.gammaOpt = tb + m > 0.0 ? -std::conj(ba) / (tb + m) : Complex(-1.0);
+    return p;
+}
+
 }  // namespace zar::host

@@ -63,4 +63,13 @@ struct NoiseParameters {
 // representation's correlation matrix. Throws std::domain_error when y21 is 0.
 NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0);
 
+// The same from the two-port's S parameters at z0 and the correlation of
+// the noise waves leaving its ports terminated in z0 (normalised to kT0,
+// NoiseWaves), for a two-port that has no Y. The waves c referred to the
+// input of a noiseless two-port, a = c2 / s21 towards it and
+// b = c1 - s11 c2 / s21 back to the source, give F = 1 + <|a + G b|^2> /
+// (1 - |G|^2) for a source of reflection G at T0; the noise voltage of the
+// chain form is sqrt(z0) (a - b). Throws std::domain_error when s21 is 0.
+NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0);
+
 }  // namespace zar::host

@@ -70,6 +70,10 @@ TEST(JoinedTerminalsTest, JoinedTerminalsAreAnalysedAndNamed) {
          "terminals joined by ideal shorts or sources at DC are biased through one terminal each, the others left "
          "open: 1, 2 (biased at 1)"},
         {"sp " + die + " --ports 1,2 --freq 1G --noise", 0, "Y: not computed (ports joined by ideal shorts)\n  W11 = ", ""},
+        // The noise parameters from S and the waves: ports joined by a short
+        // leave a shunt noise current alone, best matched by a short.
+        {"sp " + die + " --ports 1,2 --freq 1G --noise", 0, "(kT0, noise waves)\n  NFmin = 0.000000 dB  Rn = ", ""},
+        {"ac " + die + " --freq 1G --csv /dev/stdout", 0, ",C88_re,C88_im,W11_re,W11_im,", ""},
         {"dc " + die + " --bias 1=1,2=1", 1, "",
          "the circuit is singular at DC: terminals 2 and 1 are joined by ideal shorts or sources inside the element"},
         {"dc DCVS V=1", 0, "terminal 2: open", "1, 2 (biased at 1)"},
