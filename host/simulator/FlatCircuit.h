@@ -36,17 +36,6 @@
 
 namespace zar::host {
 
-// Whether a factorised circuit matrix is singular: a pivot that vanishes
-// (a loop of ideal sources gives an exact 0) or is not finite, or is below
-// 1e-20 of the largest (a cheap guard; a condition estimate costs several
-// solves).
-template <class LU>
-bool IsSingular(const LU& lu) {
-    if (lu.matrixLU().size() == 0) return false;
-    const auto pivots = lu.matrixLU().diagonal().cwiseAbs();
-    return !(pivots.minCoeff() > 1e-20 * pivots.maxCoeff()) || !pivots.allFinite();
-}
-
 // A node pair oriented from a to b; 0 is ground.
 struct NodePair {
     int a = 0;

@@ -114,7 +114,7 @@ public:
         result.frequency = frequency;
         if (!Reduce(system.Matrix(), noise, noiseComputed, result)) {
             // Terminals joined by ideal shorts (0 V sensors): Y does not exist, S does.
-            result.s = TerminatedScattering(system.Matrix(), z0, frequency);
+            Terminated(system.Matrix(), noiseComputed ? &noise : nullptr, z0, result);
             return result;
         }
         try {
@@ -273,32 +273,36 @@ private:
         return inner;
     }
 
-    // S from the system with every terminal terminated in z0 and driven in
-    // turn: (A + 1/z0 on the terminals) V = e_q / z0, S(p, q) = 2 V_p - [p = q].
-    Eigen::MatrixXcd TerminatedScattering(const Eigen::MatrixXcd& a, double z0, double frequency) const {
+    // S (and the noise waves) from the system with every terminal
+    // terminated in z0 (NetworkParameters.h).
+    void Terminated(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd* noise, double z0, LinearPoint& result) const {
         std::vector<Eigen::Index> kept(static_cast<std::size_t>(m_terminals));
         for (int t = 0; t < m_terminals; ++t) kept[std::size_t(t)] = t;
         for (Eigen::Index k : TouchedInner(a)) kept.push_back(k);
-        const Eigen::Index size = static_cast<Eigen::Index>(kept.size()), t = m_terminals;
-        Eigen::MatrixXcd m(size, size);
+        const Eigen::Index size = static_cast<Eigen::Index>(kept.size());
+        Eigen::MatrixXcd m(size, size), sources(size, size);
         for (Eigen::Index i = 0; i < size; ++i)
-            for (Eigen::Index j = 0; j < size; ++j) m(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
-        m.diagonal().head(t).array() += 1.0 / z0;
-        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(m);
-        if (!(lu.rcond() > std::numeric_limits<double>::epsilon()))
+            for (Eigen::Index j = 0; j < size; ++j) {
+                m(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
+                if (noise) sources(i, j) = (*noise)(kept[std::size_t(i)], kept[std::size_t(j)]);
+            }
+        const std::vector<Eigen::Index> ports(kept.begin(), kept.begin() + m_terminals);
+        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(TerminatedSystem(m, ports, {}, z0));
+        if (IsSingular(lu))
             throw AnalysisError("the flattened circuit is singular (a floating node or a loop of ideal sources) at " +
-                                FrequencyText(frequency));
-        Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, t);
-        excitation.topRows(t).diagonal().setConstant(1.0 / z0);
-        const Eigen::MatrixXcd s = 2.0 * lu.solve(excitation).topRows(t) - Eigen::MatrixXcd::Identity(t, t);
-        if (!s.allFinite()) throw AnalysisError("the flattened circuit's S parameters are not finite");
-        return s;
+                                FrequencyText(result.frequency));
+        try {
+            result.s = TerminatedScattering(lu, ports);
+        } catch (const std::domain_error&) {
+            throw AnalysisError("the flattened circuit's S parameters are not finite");
+        }
+        if (noise) result.noiseWaves = NoiseWaves(lu, ports, sources, z0);
     }
 
     // Y = A_TT - A_TI inverse(A_II) A_IT over the terminals T and the other
     // unknowns I that anything touches (every node, once tied); the noise
     // likewise with T = [I, -G]. False, with nothing computed, when A_II is
-    // singular: terminals joined by ideal shorts have no Y.
+    // singular or Y not finite: terminals joined by ideal shorts have no Y.
     bool Reduce(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd& noise, bool noiseComputed, LinearPoint& result) {
         const std::vector<Eigen::Index> inner = TouchedInner(a);
         const Eigen::Index t = m_terminals, m = static_cast<Eigen::Index>(inner.size());
@@ -322,7 +326,11 @@ private:
             gain = gainTransposed.transpose();
         }
         result.y = att - gain * ait;
-        if (!result.y.allFinite()) throw AnalysisError("the flattened circuit's admittance is not finite");
+        if (!result.y.allFinite()) {
+            // A_II so near singular that its inverse overflows: as singular.
+            result.y.resize(0, 0);
+            return false;
+        }
         if (!noiseComputed) return true;
         Eigen::MatrixXcd transfer(t, t + m);
         transfer.leftCols(t).setIdentity();

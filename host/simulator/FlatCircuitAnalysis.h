@@ -27,9 +27,10 @@
 //   terminal, a node that only an open shell or only cancelling elements
 //   reach) are tied to ground by gmin: they leave the terminals' view as it
 //   is. Unknowns that nothing touches after that are left out.
-// - Terminals joined by ideal shorts (0 V sensors) have no Y: then S comes
-//   from the system with every terminal terminated in z0, Y and noise stay
-//   empty.
+// - Terminals joined by ideal shorts (0 V sensors, 0 H inductors) have no
+//   Y: then S comes from the system with every terminal terminated in z0,
+//   the noise as the waves that leave it (NoiseWaves), and Y and the noise
+//   currents stay empty.
 //
 // Noise: the thermal noise of the passive components at the simulator's
 // temperature (of the built-in elements as sources of their stamp's rows,

@@ -18,6 +18,9 @@ struct LinearPoint {
     ComplexMatrix y;  // empty where it does not exist (terminals joined by ideal shorts)
     ComplexMatrix s;
     ComplexMatrix noise;  // empty where the analysis could not compute it
+    // Where Y does not exist: the noise waves leaving the terminals
+    // terminated in z0 (NoiseWaves, kT0); empty otherwise.
+    ComplexMatrix noiseWaves;
 };
 
 struct AnalysisError : std::runtime_error {

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "sdk/IKElectModel.h"
+#include "simulator/JoinedTerminals.h"
 
 namespace zar::host {
 namespace {
@@ -90,7 +91,6 @@ DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, 
     if (frequencies.empty() || frequencies.front() != 0.0)
         throw AnalysisError("the DC analysis needs a sweep whose first point is 0 Hz");
     m_size = circuit.Unknowns();
-    for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
     AssembleLinear();
     Condense();
 }
@@ -103,6 +103,9 @@ void DcAnalysis::AssembleLinear() {
     m_linear = Eigen::MatrixXd::Zero(m_size, m_size);
     m_stampSources = Eigen::VectorXd::Zero(m_size);
     NodeSets sets(c.Nodes());
+    // The nonlinear branches' conductances at the start, as the search for
+    // joined terminals sees them.
+    std::vector<std::pair<NodePair, double>> ties;
     const auto node = [](const std::vector<int>& nodes, int i) { return nodes[std::size_t(i)]; };
     for (CircuitLeaf& l : c.Leaves()) {
         const std::vector<int>& nodes = l.leaf.nodes;
@@ -128,8 +131,10 @@ void DcAnalysis::AssembleLinear() {
                     if (r >= 0 && col >= 0) m_linear(r, col) += v;
                     if (j <= n) joined.push_back(node(nodes, j - 1));
                 }
-                // A branch equation ties the voltages it names; an admittance row
-                // joins its terminal to the others it couples.
+                // A branch equation ties the voltages it names (one alone to
+                // ground: V(k) = I holds k); an admittance row joins its
+                // terminal to the others it couples.
+                if (i > n && joined.size() == 1) joined.push_back(0);
                 if (i > n || !joined.empty()) {
                     if (i <= n) joined.push_back(node(nodes, i - 1));
                     for (int other : joined) sets.Join(joined.front(), other);
@@ -168,10 +173,40 @@ void DcAnalysis::AssembleLinear() {
                 ModelFailed(l, error.what());
             }
             const std::size_t nb = v.size();
-            for (std::size_t o = 0; o < lin.current.size(); ++o)
-                if (lin.dCurrent[o * nb + o] != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
+            for (std::size_t o = 0; o < lin.current.size(); ++o) {
+                const double g = lin.dCurrent[o * nb + o];
+                if (g != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
+                if (g != 0.0 && std::isfinite(g)) ties.emplace_back(l.pairs[o], g);
+            }
         }
     }
+    // The circuit with the terminals open, for the search for joined
+    // terminals: 1 S from the first node of each group that nothing joins to
+    // ground gives the group a reference (gmin would swamp the impedances
+    // compared; more ties would add paths).
+    Eigen::MatrixXd open = m_linear;
+    for (const auto& [pair, g] : ties)
+        for (const auto& [node, other] : {std::pair{pair.a, pair.b}, std::pair{pair.b, pair.a}}) {
+            if (node <= 0) continue;
+            open(c.NodeIndex(node), c.NodeIndex(node)) += std::fabs(g);
+            if (other > 0) open(c.NodeIndex(node), c.NodeIndex(other)) -= std::fabs(g);
+        }
+    std::vector<bool> referenced(std::size_t(c.Nodes()) + 1, false);
+    for (int n = 1; n <= c.Nodes(); ++n) {
+        const int group = sets.Find(n);
+        if (group == sets.Find(0) || referenced[std::size_t(group)]) continue;
+        referenced[std::size_t(group)] = true;
+        open(c.NodeIndex(n), c.NodeIndex(n)) += 1.0;
+    }
+    // The terminals' sources, once those that would close a loop of ideal
+    // shorts are left out.
+    JoinTerminals(open);
+    for (const TerminalDrive& d : m_drives) m_driveIndex.push_back(d.kind == DriveKind::Voltage ? m_size++ : -1);
+    m_linear.conservativeResize(m_size, m_size);
+    m_linear.rightCols(m_size - c.Unknowns()).setZero();
+    m_linear.bottomRows(m_size - c.Unknowns()).setZero();
+    m_stampSources.conservativeResize(m_size);
+    m_stampSources.tail(m_size - c.Unknowns()).setZero();
     for (int t = 1; t <= c.Terminals(); ++t) {
         const int k = m_driveIndex[std::size_t(t - 1)];
         if (k < 0) continue;
@@ -184,6 +219,42 @@ void DcAnalysis::AssembleLinear() {
             m_gminNodes.push_back(n);
             m_linear(c.NodeIndex(n), c.NodeIndex(n)) += m_options.gmin;
         }
+}
+
+void DcAnalysis::JoinTerminals(const Eigen::MatrixXd& open) {
+    // Sources the user set claim first, then the 0 V that nobody asked for.
+    std::vector<int> order;
+    for (const bool implied : {false, true})
+        for (int t = 1; t <= m_circuit.Terminals(); ++t) {
+            const TerminalDrive& d = m_drives[std::size_t(t - 1)];
+            if (d.kind == DriveKind::Voltage && d.implied == implied) order.push_back(t);
+        }
+    const JoinedTerminals joined = FindJoinedTerminals(open, order);
+    // Groups by their kept terminal (0: ground), in the order of their terminals.
+    std::vector<int> group(std::size_t(m_circuit.Terminals()) + 1, -1);
+    for (int t : order) {
+        if (joined.kept[std::size_t(t - 1)]) continue;
+        const std::vector<int>& to = joined.joinedTo[std::size_t(t - 1)];
+        if (!m_drives[std::size_t(t - 1)].implied) {
+            std::string others;
+            for (int u : to) others += " and " + std::to_string(u);
+            const std::string inside = " by ideal shorts or sources inside the element, and a voltage source drives ";
+            throw AnalysisError("the circuit is singular at DC: " +
+                                (to.empty() ? "terminal " + std::to_string(t) + " is joined to ground" + inside +
+                                                  "it; leave it open (--open)"
+                                            : "terminals " + std::to_string(t) + others + " are joined" + inside +
+                                                  "each; leave all but one open (--open)"));
+        }
+        m_drives[std::size_t(t - 1)].kind = DriveKind::Open;
+        const int biased = to.empty() ? 0 : to.front();
+        int& index = group[std::size_t(biased)];
+        if (index < 0) {
+            index = static_cast<int>(m_joined.size());
+            m_joined.push_back({biased == 0 ? std::vector<int>{} : std::vector<int>{biased}, biased});
+        }
+        m_joined[std::size_t(index)].terminals.push_back(t);
+    }
+    for (JoinedGroup& g : m_joined) std::sort(g.terminals.begin(), g.terminals.end());
 }
 
 void DcAnalysis::Condense() {
@@ -369,8 +440,9 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     solution.iterations = plain.iterations;
     solution.method = "Newton";
     if (!done && plain.singular && plain.iterations == 0)
-        throw AnalysisError("the circuit is singular at DC (a loop of ideal voltage sources or shorts, or a node "
-                            "that only current sources reach)");
+        throw AnalysisError("the circuit is singular at DC: nothing fixes " + Undetermined(plain.J) +
+                            " (a loop of ideal voltage sources or shorts, or a node that only current sources "
+                            "reach)");
     // The residual of plain Newton's last iterate tells where it failed.
     const Eigen::VectorXd residual = plain.F;
     const Eigen::VectorXd magnitude = plain.magnitude;
@@ -449,6 +521,30 @@ std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solu
         voltages.push_back(l.role == LeafRole::Nonlinear ? FlatCircuit::BranchVoltages(l, solution.x.data())
                                                          : std::vector<double>());
     return voltages;
+}
+
+// The unknowns that the singular direction of J moves most: the loop's
+// branch currents, or the nodes that nothing holds.
+std::string DcAnalysis::Undetermined(const Eigen::MatrixXd& J) const {
+    // Jacobi rotations keep the small singular values accurate beside a
+    // 1e15 S tie, where a divide-and-conquer SVD rounds them to 0.
+    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(J, Eigen::ComputeFullV);
+    const Eigen::VectorXd direction = svd.matrixV().col(J.cols() - 1).cwiseAbs();
+    std::vector<int> order(std::size_t(direction.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return direction[a] > direction[b]; });
+    std::string names;
+    constexpr std::size_t kNamed = 6;
+    std::size_t named = 0;
+    for (int k : order) {
+        if (!(direction[k] > 0.1 * direction[order.front()])) break;
+        if (named == kNamed) {
+            names += ", ...";
+            break;
+        }
+        names += (named++ ? ", " : "") + UnknownName(k);
+    }
+    return names;
 }
 
 std::string DcAnalysis::UnknownName(int reduced) const {

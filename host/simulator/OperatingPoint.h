@@ -39,6 +39,18 @@ enum class DriveKind { Voltage, Current, Open };
 struct TerminalDrive {
     DriveKind kind = DriveKind::Voltage;
     double value = 0.0;  // volts or amperes
+    // The 0 V source of a terminal that nobody drove: left open where it
+    // would close a loop of ideal shorts with the other terminals' sources.
+    bool implied = false;
+};
+
+// Terminals that ideal shorts or sources join at DC (JoinedTerminals.h):
+// one voltage source biases the group, the others' implied sources are
+// left open. biased: the terminal that keeps its source, 0 when the group
+// is joined to ground (then every one is open).
+struct JoinedGroup {
+    std::vector<int> terminals;  // in order, biased included
+    int biased = 0;
 };
 
 struct DcOptions {
@@ -78,6 +90,8 @@ public:
     void SetDrive(int terminal, double value);
     // Nodes tied to ground by gmin, in order.
     const std::vector<int>& GminNodes() const { return m_gminNodes; }
+    // The groups of terminals whose implied sources were left open.
+    const std::vector<JoinedGroup>& JoinedGroups() const { return m_joined; }
 
     // Solves from the models' DC guesses, or from start when it is given.
     // Throws ConvergenceError (with the iterations and the node of the
@@ -91,6 +105,11 @@ public:
 private:
     struct Attempt;
     void AssembleLinear();
+    // Leaves out the implied sources that would close a loop of ideal
+    // shorts in the circuit with its terminals open (JoinedTerminals.h);
+    // throws AnalysisError, naming the terminals, where sources the user
+    // set would.
+    void JoinTerminals(const Eigen::MatrixXd& open);
     void Condense();
     // The sources of the condensed system.
     Eigen::VectorXd Sources(double scale) const;
@@ -103,6 +122,7 @@ private:
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
     std::string UnknownName(int index) const;
+    std::string Undetermined(const Eigen::MatrixXd& J) const;
     [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);
 
     FlatCircuit& m_circuit;
@@ -122,6 +142,7 @@ private:
     Eigen::MatrixXd m_sourceTransfer;  // A_KE inverse(A_EE)
     Eigen::PartialPivLU<Eigen::MatrixXd> m_eliminatedLu;
     std::vector<int> m_gminNodes;
+    std::vector<JoinedGroup> m_joined;
 };
 
 }  // namespace zar::host

@@ -13,9 +13,6 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kBoltzmann = 1.380649e-23;
-constexpr double kT0 = 290.0;
-
 // Adds m over the leaf's nodes; ground and unconnected terminals are skipped.
 void AddAt(Eigen::MatrixXcd& target, const FlatCircuit& c, const FlatLeaf& leaf, const Eigen::MatrixXcd& m) {
     for (Eigen::Index i = 0; i < m.rows(); ++i)
@@ -130,11 +127,11 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                     AddTransfer(a, c, l.pairs[o], l.pairs[j], y);
                 }
             if (noise && !m_leafNoise[k].empty()) {
+                // The models hand their densities normalised to 4kT0 already.
                 const auto& densities = m_leafNoise[k][std::size_t(row)];
-                const double scale = 1.0 / (4.0 * kBoltzmann * kT0);
                 for (std::size_t b = 0; b < densities.size(); ++b)
                     for (std::size_t j = 0; j < densities[b].size(); ++j)
-                        AddTransfer(*noise, c, l.pairs[b], l.pairs[j], densities[b][j] * scale);
+                        AddTransfer(*noise, c, l.pairs[b], l.pairs[j], densities[b][j]);
             }
         }
     }
@@ -160,63 +157,55 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     }
     const Eigen::Index inner = static_cast<Eigen::Index>(kept.size());
     const Eigen::Index nPorts = static_cast<Eigen::Index>(m_ports.size());
-    const Eigen::Index size = inner + static_cast<Eigen::Index>(m_grounded.size()) + nPorts;
     std::vector<Eigen::Index> position(std::size_t(a.rows()), -1);
     for (Eigen::Index k = 0; k < inner; ++k) position[std::size_t(kept[std::size_t(k)])] = k;
-
-    // The system with each port's branch V(t) + zs i = E, i entering the terminal.
-    const auto terminated = [&](double zs) {
-        Eigen::MatrixXcd m = Eigen::MatrixXcd::Zero(size, size);
+    Eigen::MatrixXcd reduced(inner, inner);
+    for (Eigen::Index i = 0; i < inner; ++i)
+        for (Eigen::Index j = 0; j < inner; ++j) reduced(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
+    std::vector<Eigen::Index> ports, grounded;
+    for (int t : m_ports) ports.push_back(position[std::size_t(c.NodeIndex(t))]);
+    for (int t : m_grounded) grounded.push_back(position[std::size_t(c.NodeIndex(t))]);
+    Eigen::MatrixXcd sources;
+    if (m_noise) {
+        sources.resize(inner, inner);
         for (Eigen::Index i = 0; i < inner; ++i)
-            for (Eigen::Index j = 0; j < inner; ++j) m(i, j) = a(kept[std::size_t(i)], kept[std::size_t(j)]);
-        Eigen::Index extra = inner;
-        for (int t : m_grounded) {
-            const Eigen::Index node = position[std::size_t(c.NodeIndex(t))];
-            m(node, extra) -= 1.0;
-            m(extra++, node) = 1.0;
-        }
-        for (int t : m_ports) {
-            const Eigen::Index node = position[std::size_t(c.NodeIndex(t))];
-            m(node, extra) -= 1.0;
-            m(extra, node) = 1.0;
-            m(extra, extra) = zs;
-            ++extra;
-        }
-        return m;
-    };
-    Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, nPorts);
-    excitation.bottomRows(nPorts).setIdentity();
+            for (Eigen::Index j = 0; j < inner; ++j) sources(i, j) = noise(kept[std::size_t(i)], kept[std::size_t(j)]);
+    }
 
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> sLu(terminated(m_z0));
+    // S from the system with each port terminated in z0.
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> sLu(TerminatedSystem(reduced, ports, grounded, m_z0));
     if (IsSingular(sLu))
         throw AnalysisError("the circuit has no solution with its ports terminated in " +
                             EngineeringText(m_z0, "ohm") + " at " + FrequencyText(result.frequency) +
                             " (a floating node or a loop of ideal sources)");
-    const Eigen::MatrixXcd response = sLu.solve(excitation);
-    result.s.resize(nPorts, nPorts);
-    for (Eigen::Index p = 0; p < nPorts; ++p) {
-        const Eigen::Index node = position[std::size_t(c.NodeIndex(m_ports[std::size_t(p)]))];
-        for (Eigen::Index q = 0; q < nPorts; ++q) result.s(p, q) = 2.0 * response(node, q) - (p == q ? 1.0 : 0.0);
+    try {
+        result.s = TerminatedScattering(sLu, ports);
+    } catch (const std::domain_error&) {
+        throw AnalysisError("the S parameters are not finite at " + FrequencyText(result.frequency));
     }
-    if (!result.s.allFinite()) throw AnalysisError("the S parameters are not finite at " + FrequencyText(result.frequency));
 
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(terminated(0.0));
-    if (IsSingular(yLu)) return result;  // ports joined by ideal elements: no Y
-    const Eigen::MatrixXcd currents = yLu.solve(excitation);
-    result.y = currents.bottomRows(nPorts);
-    if (!result.y.allFinite()) {
-        result.y.resize(0, 0);
-        return result;
+    // Y from the system with the ports held by ideal sources; where it has
+    // none (ports joined by ideal elements), the noise as waves.
+    const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(TerminatedSystem(reduced, ports, grounded, 0.0));
+    if (!IsSingular(yLu)) {
+        Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(yLu.matrixLU().rows(), nPorts);
+        excitation.bottomRows(nPorts).setIdentity();
+        const Eigen::MatrixXcd response = yLu.solve(excitation);
+        result.y = response.bottomRows(nPorts);
+        if (!result.y.allFinite()) result.y.resize(0, 0);
     }
     if (!m_noise) return result;
+    if (result.y.size() == 0) {
+        result.noiseWaves = NoiseWaves(sLu, ports, sources, m_z0);
+        return result;
+    }
     // The port currents that node noise currents drive: rows of the inverse,
     // found as the solution of the transposed system.
-    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(size, nPorts);
+    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(yLu.matrixLU().rows(), nPorts);
     select.bottomRows(nPorts).setIdentity();
-    const Eigen::MatrixXcd transposed = yLu.transpose().solve(select);  // size x nPorts
-    Eigen::MatrixXcd fromNodes = Eigen::MatrixXcd::Zero(nPorts, a.rows());
-    for (Eigen::Index k = 0; k < inner; ++k) fromNodes.col(kept[std::size_t(k)]) = transposed.row(k).transpose();
-    result.noise = fromNodes * noise * fromNodes.adjoint();
+    const Eigen::MatrixXcd rows = yLu.transpose().solve(select);
+    const Eigen::MatrixXcd fromNodes = rows.topRows(inner).transpose();
+    result.noise = fromNodes * sources * fromNodes.adjoint();
     return result;
 }
 

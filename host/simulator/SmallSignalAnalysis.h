@@ -14,9 +14,10 @@
 // Noise: the linear components' correlation matrices (built-ins: the
 // noise of their stamp's rows, see IKCircuitStamp) and the nonlinear
 // leaves' large-signal noise sources at each frequency (branch-current
-// spectral densities in A^2/Hz, normalised here to 4kT0) placed on their
-// branches, reduced to the ports' short-circuit noise currents (normalised
-// to 4kT0, T0 = 290 K).
+// spectral densities that the models hand normalised to 4kT0, as the
+// framework's noise rows divide by 4kT0) placed on their branches, reduced
+// to the ports' short-circuit noise currents (normalised to 4kT0,
+// T0 = 290 K).
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SmallSignalPoint {
     ComplexMatrix s;
     ComplexMatrix y;      // empty where Y does not exist
     ComplexMatrix noise;  // empty where it was not computed or Y does not exist
+    // Where Y does not exist: the noise waves leaving the ports terminated in
+    // z0 (NoiseWaves); empty otherwise.
+    ComplexMatrix noiseWaves;
 };
 
 class SmallSignalAnalysis {

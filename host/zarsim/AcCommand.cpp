@@ -1,4 +1,5 @@
 // zarsim ac: linear analysis of one element over a frequency sweep.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -87,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> OutputFiles(const AcOptions& op
 // Every value of the results, printed and written, passes the finite check once.
 void CheckResults(const std::vector<host::LinearPoint>& points) {
     for (const auto& p : points)
-        for (const auto* m : {&p.y, &p.s, &p.noise}) CheckFiniteEntries(*m);
+        for (const auto* m : {&p.y, &p.s, &p.noise, &p.noiseWaves}) CheckFiniteEntries(*m);
 }
 
 void PrintMatrix(const char* title, const host::ComplexMatrix& m) {
@@ -108,16 +109,23 @@ void WriteCsv(std::ostream& out, const std::vector<host::LinearPoint>& points, c
     if (!shells.empty()) out << "# shells left open: " << shells << '\n';
     // S has the port count also where Y does not exist.
     const auto n = points.empty() ? 0 : points.front().s.rows();
+    // The noise waves (W, kT0) follow where a point gives them instead of C.
+    const bool waves = std::any_of(points.begin(), points.end(),
+                                   [](const host::LinearPoint& p) { return p.noiseWaves.size() != 0; });
+    std::vector<std::string> blocks{"Y", "S", "C"};
+    if (waves) blocks.push_back("W");
     out << "frequency";
-    for (const char* block : {"Y", "S", "C"})
+    for (const std::string& block : blocks)
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) out << ',' << block << i << j << "_re," << block << i << j << "_im";
     out << '\n';
     out.precision(17);
     for (const auto& p : points) {
         out << p.frequency;
+        std::vector<const host::ComplexMatrix*> matrices{&p.y, &p.s, &p.noise};
+        if (waves) matrices.push_back(&p.noiseWaves);
         // A matrix that was not computed (Y of shorted terminals, noise) leaves its columns empty.
-        for (const auto* m : {&p.y, &p.s, &p.noise})
+        for (const auto* m : matrices)
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j)
                     if (m->size() == 0)
@@ -157,7 +165,11 @@ int RunAc(const CommandLine& line) {
             std::printf("f = %.9e Hz\n", p.frequency);
             PrintMatrix("Y (S)", p.y);
             PrintMatrix("S", p.s);
-            PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
+            // Where Y does not exist, the noise as waves of the terminated circuit.
+            if (p.noiseWaves.size() != 0)
+                PrintMatrix("noise waves leaving the ports terminated in z0 (kT0, T0 = 290 K)", p.noiseWaves);
+            else
+                PrintMatrix("noise correlation (4kT0, T0 = 290 K)", p.noise);
         }
         if (options.touchstone) {
             written = WriteResultFile(*options.touchstone, [&](std::ostream& out) {

@@ -87,7 +87,8 @@ bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, Option
 }
 
 std::vector<host::TerminalDrive> MakeDrives(const BiasOptions& options, int terminals) {
-    std::vector<host::TerminalDrive> drives(std::size_t(terminals > 0 ? terminals : 0));
+    std::vector<host::TerminalDrive> drives(std::size_t(terminals > 0 ? terminals : 0),
+                                            host::TerminalDrive{host::DriveKind::Voltage, 0.0, true});
     std::vector<bool> given(drives.size(), false);
     for (const auto& s : options.settings) {
         if (s.terminal > terminals)
@@ -130,6 +131,21 @@ void NoteGminNodes(const host::DcAnalysis& dc, double gmin) {
     for (int n : dc.GminNodes())
         list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
     std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S): %s\n", gmin,
+                 list.c_str());
+}
+
+void NoteJoinedTerminals(const host::DcAnalysis& dc) {
+    if (dc.JoinedGroups().empty()) return;
+    std::string list;
+    for (const host::JoinedGroup& g : dc.JoinedGroups()) {
+        std::string terminals;
+        for (int t : g.terminals) terminals += (terminals.empty() ? "" : ", ") + std::to_string(t);
+        list += (list.empty() ? "" : "; ") + terminals +
+                (g.biased ? " (biased at " + std::to_string(g.biased) + ")" : " with ground (all open)");
+    }
+    std::fprintf(stderr,
+                 "zarsim: note: terminals joined by ideal shorts or sources at DC are biased through one terminal "
+                 "each, the others left open: %s\n",
                  list.c_str());
 }
 

@@ -35,7 +35,8 @@ bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, Option
 // The value of --gmin: a positive number. Throws std::invalid_argument.
 double ParseGmin(const std::string& text);
 
-// The drive of every terminal of an element with that many terminals.
+// The drive of every terminal of an element with that many terminals (an
+// implied 0 V source where none is set).
 // Throws std::invalid_argument for a terminal the element does not have or
 // one given twice.
 std::vector<host::TerminalDrive> MakeDrives(const BiasOptions& options, int terminals);
@@ -52,6 +53,10 @@ void WarnOpenShells(const host::FlatCircuit& circuit);
 void WarnOpenShells(const std::string& shells);
 // The note that lists the nodes tied to ground by gmin; nothing when there are none.
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin);
+
+// The note that names the groups of terminals joined by ideal shorts whose
+// 0 V sources were left open; nothing when there are none.
+void NoteJoinedTerminals(const host::DcAnalysis& dc);
 
 // The note that lists the nodes the small-signal analysis tied to ground by
 // gmin (ac, sp); nothing when there are none.

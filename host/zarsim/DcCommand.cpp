@@ -217,6 +217,7 @@ int RunDc(const CommandLine& line) {
                                                 " terminal(s)");
                 if (drives[std::size_t(s->terminal - 1)].kind == host::DriveKind::Open)
                     throw std::invalid_argument("terminal " + std::to_string(s->terminal) + " is open: nothing to sweep");
+                drives[std::size_t(s->terminal - 1)].implied = false;  // swept: the user drives it
             }
         } catch (const std::invalid_argument& error) {
             return Usage(error.what());
@@ -231,9 +232,11 @@ int RunDc(const CommandLine& line) {
         host::FlatCircuit circuit(instance, options.bias.shellsOpen);
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
+        NoteJoinedTerminals(dc);
         NoteGminNodes(dc, options.bias.solver.gmin);
         std::printf("%s: DC operating point\n", options.element.c_str());
-        for (int t = 1; t <= terminals; ++t) std::printf("  %s\n", DescribeDrive(t, drives[std::size_t(t - 1)]).c_str());
+        for (int t = 1; t <= terminals; ++t)
+            std::printf("  %s\n", DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());
         if (!circuit.OpenShells().empty()) std::printf("  shells left open: %zu\n", circuit.OpenShells().size());
         if (!options.sweep) {
             PrintPoint(dc, dc.Solve());

@@ -140,6 +140,11 @@ void PrintNoise(const std::vector<host::NoiseSourceResult>& sources, const std::
     const auto label = [&](std::size_t b, std::size_t j) {
         return oneCurrent ? std::string("N") : "N(" + branches[b] + "," + branches[j] + ")";
     };
+    // The models hand the densities normalised to 4kT0, as the noise
+    // correlation matrices of ac and sp are.
+    if (!sources.empty())
+        std::printf("noise: per frequency the branch noise-current densities in units of 4kT0 (T0 = 290 K), per "
+                    "sample each source's modulation\n");
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const auto& source = sources[s];
         std::printf("noise source %zu%s%s\n", s + 1, source.name.empty() ? "" : ": ", source.name.c_str());

@@ -81,6 +81,14 @@ std::string Name(char block, std::size_t i, std::size_t j) {
     return std::string(1, block) + std::to_string(i + 1) + std::to_string(j + 1);
 }
 
+bool HasNoise(const host::SmallSignalPoint& p) { return p.noise.size() != 0 || p.noiseWaves.size() != 0; }
+
+// From Y and the noise currents, or, where Y does not exist, from S and the noise waves.
+host::NoiseParameters NoiseParametersOf(const host::SmallSignalPoint& p, double z0) {
+    return p.noise.size() != 0 ? host::TwoPortNoiseParameters(p.y, p.noise, z0)
+                               : host::TwoPortNoiseParametersFromWaves(p.s, p.noiseWaves, z0);
+}
+
 void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
     std::printf("f = %.9e Hz\n", p.frequency);
     for (Eigen::Index i = 0; i < p.s.rows(); ++i)
@@ -89,22 +97,27 @@ void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
             std::printf("  %s = % .9e %+.9ej  (%.4f dB, %.3f deg)\n", Name('S', i, j).c_str(), s.real(), s.imag(),
                         20.0 * std::log10(std::abs(s)), std::arg(s) * 180.0 / std::numbers::pi);
         }
-    if (p.y.size() == 0) std::printf("  Y: does not exist (ports joined by ideal elements)\n");
+    if (p.y.size() == 0) std::printf("  Y: not computed (ports joined by ideal shorts)\n");
     for (Eigen::Index i = 0; i < p.y.rows(); ++i)
         for (Eigen::Index j = 0; j < p.y.cols(); ++j)
             std::printf("  %s = % .9e %+.9ej S\n", Name('Y', i, j).c_str(), p.y(i, j).real(), p.y(i, j).imag());
     if (!noise) return;
-    if (p.noise.size() == 0) {
-        std::printf("  noise: not computed (no admittance form)\n");
+    // Without Y, the noise waves leaving the ports terminated in z0.
+    for (Eigen::Index i = 0; i < p.noiseWaves.rows(); ++i)
+        for (Eigen::Index j = 0; j < p.noiseWaves.cols(); ++j)
+            std::printf("  %s = % .9e %+.9ej (kT0, noise waves)\n", Name('W', i, j).c_str(), p.noiseWaves(i, j).real(),
+                        p.noiseWaves(i, j).imag());
+    if (!HasNoise(p)) {
+        std::printf("  noise: not computed\n");
         return;
     }
     for (Eigen::Index i = 0; i < p.noise.rows(); ++i)
         for (Eigen::Index j = 0; j < p.noise.cols(); ++j)
             std::printf("  %s = % .9e %+.9ej (4kT0)\n", Name('C', i, j).c_str(), p.noise(i, j).real(),
                         p.noise(i, j).imag());
-    if (p.noise.rows() != 2) return;
+    if (p.s.rows() != 2) return;
     try {
-        const host::NoiseParameters n = host::TwoPortNoiseParameters(p.y, p.noise, z0);
+        const host::NoiseParameters n = NoiseParametersOf(p, z0);
         std::printf("  NFmin = %.6f dB  Rn = %.6g ohm  Gamma_opt = %.6f at %.3f deg\n", 10.0 * std::log10(n.fmin),
                     n.rn, std::abs(n.gammaOpt), std::arg(n.gammaOpt) * 180.0 / std::numbers::pi);
     } catch (const std::domain_error& error) {
@@ -143,16 +156,22 @@ int RunSp(const CommandLine& line) {
                 if (isPort[std::size_t(p - 1)]) throw std::invalid_argument("terminal " + std::to_string(p) + " is a port twice");
                 isPort[std::size_t(p - 1)] = true;
             }
-            for (int t = 1; t <= terminals; ++t)
-                if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
-                    grounded.push_back(t);
         } catch (const std::invalid_argument& error) {
             return Usage(error.what());
         }
         host::FlatCircuit circuit(instance, options.bias.shellsOpen);
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
+        NoteJoinedTerminals(dc);
         NoteGminNodes(dc, options.bias.solver.gmin);
+        // The terminals held at AC ground: the voltage-driven ones that are
+        // not ports, once a joined group's other sources are left open.
+        drives = dc.Drives();
+        std::vector<bool> isPort(drives.size(), false);
+        for (int p : options.ports) isPort[std::size_t(p - 1)] = true;
+        for (int t = 1; t <= terminals; ++t)
+            if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
+                grounded.push_back(t);
         const host::DcSolution solution = dc.Solve();
         std::string bias;
         for (int t = 1; t <= terminals; ++t)
@@ -186,9 +205,9 @@ int RunSp(const CommandLine& line) {
                 for (const auto& p : points) writer.Write(p.frequency, p.s);
                 if (!options.noise || options.ports.size() != 2) return;
                 for (const auto& p : points) {
-                    if (p.noise.size() == 0) continue;
+                    if (!HasNoise(p)) continue;
                     try {
-                        writer.WriteNoise(p.frequency, host::TwoPortNoiseParameters(p.y, p.noise, options.z0));
+                        writer.WriteNoise(p.frequency, NoiseParametersOf(p, options.z0));
                     } catch (const std::domain_error&) {
                         // Printed above; a frequency without noise parameters has no noise line.
                     }

@@ -25,6 +25,7 @@ using zar::host::PlacedInstance;
 
 const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
 constexpr double kCharge = 1.602176634e-19;
+constexpr double kFourKT0 = 1.6015656e-20;  // the framework's noise rows divide by it
 
 // Two samples of the two branch voltages.
 const std::vector<std::vector<double>> kSamples = {{0.5, 2.0}, {-1.0, 0.25}};
@@ -121,18 +122,22 @@ TEST_F(NonlinearEvaluatorTest, LargeSignalNoiseOfBothEntries) {
         ASSERT_EQ(sources.size(), 1u);
         EXPECT_EQ(sources[0].name, "shot");
         ASSERT_EQ(sources[0].perFrequency.size(), 2u);
-        const double i2 = 3 * 0.5 * 2.0 + 0.5 * 2.0;  // I(DS) at the first sample
-        EXPECT_DOUBLE_EQ(sources[0].perFrequency[1][1][1].real(), 2 * kCharge * i2);
+        // Per frequency the samples' mean density normalised to 4kT0, per
+        // sample the modulation sqrt(|I(t)| / mean |I|).
+        const double first = 3 * 0.5 * 2.0 + 0.5 * 2.0, second = std::fabs(3 * -1.0 * 0.25 + 0.5 * 0.25);  // I(DS)
+        const double mean = (first + second) / 2;
+        EXPECT_DOUBLE_EQ(sources[0].perFrequency[1][1][1].real(), 2 * kCharge * mean / kFourKT0);
         EXPECT_EQ(sources[0].perFrequency[1][0][1], 0.0);
-        EXPECT_DOUBLE_EQ(sources[0].perSample[1][0][0], 2 * kCharge * std::fabs(0.5 * -1.0 + 2.0 * -1.0));
+        EXPECT_DOUBLE_EQ(sources[0].perSample[1][1][1], std::sqrt(second / mean));
     }
     PlacedInstance instance = Place("TEST_NLCURRENT", {});
     NonlinearEvaluator evaluator(instance.Model(), instance.Record());
     const auto sources = evaluator.Noise(0, kSamples, frequencies);
     ASSERT_EQ(sources.size(), 1u);
     ASSERT_EQ(sources[0].perSample.size(), 2u);
-    EXPECT_DOUBLE_EQ(sources[0].perSample[1][0][0], 2 * kCharge * std::fabs(0.25 * -0.25 + 2 * 0.015625));
-    EXPECT_DOUBLE_EQ(sources[0].perFrequency[0][0][0].real(), 2 * kCharge * (0.25 + 16.0));
+    const double first = 0.25 + 16.0, second = std::fabs(0.25 * -0.25 + 2 * 0.015625), mean = (first + second) / 2;
+    EXPECT_DOUBLE_EQ(sources[0].perSample[1][0][0], std::sqrt(second / mean));
+    EXPECT_DOUBLE_EQ(sources[0].perFrequency[0][0][0].real(), 2 * kCharge * mean / kFourKT0);
 }
 
 TEST_F(NonlinearEvaluatorTest, SamplesAndOrdersTheModelCannotTakeAreRefused) {

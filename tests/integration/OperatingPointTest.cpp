@@ -193,15 +193,17 @@ TEST_F(OperatingPointTest, AdmittanceMatchesFiniteDifferencesOfSweepsAndCharges)
     ExpectClose(point.y(0, 0).imag() / w, (charge(v + h) - charge(v - h)) / (2 * h), 1e-6, "C");
 }
 
-TEST_F(OperatingPointTest, ShotNoiseOfTheBiasedDiodeIsTwoQI) {
-    const double q = 1.6021766208e-19, k = 1.380649e-23;
+// The junction reports 2 q |I| through the framework's noise row, normalised
+// to 4kT0 there; the host takes the density as it comes.
+TEST_F(OperatingPointTest, ShotNoiseOfTheBiasedDiodeIsTwoQIIn4kT0) {
+    const double q = 1.6021766208e-19, fourKT0 = 1.6015656e-20;
     Biased b("TEST_DIODE", {}, {{DriveKind::Voltage, 0.66}, {DriveKind::Voltage, 0.0}}, {0.0, 1e6}, Tight());
     const DcSolution s = b.dc.Solve();
     zar::host::SmallSignalAnalysis analysis(b.circuit, b.dc.LeafVoltages(s), {1}, {2}, 50.0, true);
     const auto point = analysis.At(1);
     ASSERT_EQ(point.noise.rows(), 1);
     // The series resistance is 0 (an ideal short, noiseless): the junction's noise alone.
-    ExpectClose(point.noise(0, 0).real(), 2 * q * s.terminalCurrents[0] / (4 * k * 290.0), 1e-12, "C11");
+    ExpectClose(point.noise(0, 0).real(), 2 * q * s.terminalCurrents[0] / fourKT0, 1e-12, "C11");
 }
 
 TEST_F(OperatingPointTest, RefusalsNameTheirCause) {

@@ -71,12 +71,14 @@ void KTestDiodeCore::DeviceEval(KNLVar* v, KNLVar* i, KNLVar* q) {
     q[1] = line(charge, capacitance);
 }
 
+// As the framework's models report: each sample's density 2 q |I| (A^2/Hz)
+// through the noise row, which hands the spectrum normalised to 4kT0.
 void KTestDiodeCore::EvalNoise(int, KRealMatrix& I, KRealMatrix&, KReal3DArray&, KReal3DArray&, KRealMatrix&,
                                KRealVector& frequencies, KCmplx3DArray& perFrequency, KReal3DArray& perSample) {
-    const auto [nb, nTime] = I.GetExtents();
-    (void)nb;
-    for (int f = 1; f <= frequencies.GetCount(); ++f) perFrequency(1, 1, f) = {2 * kCharge * std::fabs(I(1, 1)), 0.0};
-    for (int t = 1; t <= nTime; ++t) perSample(1, 1, t) = 2 * kCharge * std::fabs(I(1, t));
+    const int nTime = I.GetNumbCols();
+    KRealVector shot(nTime);
+    for (int t = 1; t <= nTime; ++t) shot(t) = 2 * kCharge * std::fabs(I(1, t));
+    ComputeFlickerNoiseRow(1, shot, 0.0, frequencies, perFrequency, perSample);
 }
 
 // The diode's parameters after ID: the junction's, RS, then T.

@@ -3,6 +3,7 @@
 // the form of the common circuit simulators' diode (so that they are its
 // oracle), aggregates of it, and a resistor that heats itself through a
 // thermal node. Node numbers and networks are drawn in TestDevices.cpp.
+#include "Simulate/FlickerNoise.h"
 #include "Simulate/KNLAgModelComponent.h"
 #include "Simulate/KNLAgregateModelEx.h"
 #include "Simulate/KNLModelComponent.h"
@@ -11,7 +12,7 @@
 // The junction of a diode, one branch: I = IS (exp(V / (N Vt)) - 1) + GJ V,
 // Q = TT IS (exp(V / (N Vt)) - 1) plus the depletion charge of CJO, VJ and M,
 // continued linearly in capacitance above FC VJ. One noise source, shot
-// noise 2 q |I|. FAIL = 1 answers NaN, FAIL = 2 fails with an error.
+// noise 2 q |I|, reported normalised to 4kT0 as the framework's models do. FAIL = 1 answers NaN, FAIL = 2 fails with an error.
 class KTestDiodeCore : public KNL_NBranchModelOf<1> {
 public:
     static KParamDef s_ParamDefs[];

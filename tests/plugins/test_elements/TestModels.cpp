@@ -104,12 +104,15 @@ void KTestNLPoly::Equations(const T* v, T* i, T* q) const {
     }
 }
 
+// Each branch's density 2 q |I| (A^2/Hz) through the framework's noise row:
+// normalised to 4kT0, with the per-sample modulation.
 void KTestNLPoly::EvalNoise(int, KRealMatrix& I, KRealMatrix&, KReal3DArray&, KReal3DArray&, KRealMatrix&,
                             KRealVector& frequencies, KCmplx3DArray& perFrequency, KReal3DArray& perSample) {
     const auto [nb, nTime] = I.GetExtents();
     for (int b = 1; b <= nb; ++b) {
-        for (int f = 1; f <= frequencies.GetCount(); ++f) perFrequency(b, b, f) = {2 * kElementaryCharge * std::fabs(I(b, 1)), 0.0};
-        for (int t = 1; t <= nTime; ++t) perSample(b, b, t) = 2 * kElementaryCharge * std::fabs(I(b, t));
+        KRealVector shot(nTime);
+        for (int t = 1; t <= nTime; ++t) shot(t) = 2 * kElementaryCharge * std::fabs(I(b, t));
+        ComputeFlickerNoiseRow(b, shot, 0.0, frequencies, perFrequency, perSample);
     }
 }
 
@@ -132,8 +135,13 @@ T KTestNLCurrent::Current(const T* v) const {
     return m_g * (v[0] * v[1]) + m_k3 * (v[1] * v[1] * v[1]);
 }
 
+// The spectrum at the samples' mean density 2 q |I|, normalised to 4kT0 as
+// the framework's noise row does, and each sample's modulation.
 void KTestNLCurrent::EvalNoise(int, KRealVector& I, KRealMatrix&, KRealVector&, KRealVector& perFrequency,
                                KRealVector& perSample) {
-    for (int f = 1; f <= perFrequency.GetCount(); ++f) perFrequency(f) = 2 * kElementaryCharge * std::fabs(I(1));
-    for (int t = 1; t <= perSample.GetCount(); ++t) perSample(t) = 2 * kElementaryCharge * std::fabs(I(t));
+    KRealVector shot(I.GetCount());
+    for (int t = 1; t <= I.GetCount(); ++t) shot(t) = 2 * kElementaryCharge * std::fabs(I(t));
+    const double mean = ModFuncMeanAbs(shot);
+    for (int f = 1; f <= perFrequency.GetCount(); ++f) perFrequency(f) = mean / 1.6015656e-20;
+    for (int t = 1; t <= perSample.GetCount(); ++t) perSample(t) = mean > 0 ? std::sqrt(shot(t) / mean) : 1.0;
 }

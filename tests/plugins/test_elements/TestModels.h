@@ -1,6 +1,7 @@
 #pragma once
 // Small model classes whose records exercise every path of registration and
 // instance creation.
+#include "Simulate/FlickerNoise.h"
 #include "Simulate/KElectModel.h"
 #include "Simulate/KNoCacheElectModel.h"
 #include "models/KNLBranchIModelBase.h"
@@ -66,7 +67,8 @@ public:
 // Two nonlinear branches with polynomial currents and charges, so that
 // derivatives of every order are exact: I1 = G V1 + K3 V1^3,
 // I2 = A V1 V2 + G V2, Q1 = C V1^2, Q2 = C V2. One large-signal noise source,
-// shot noise 2 q |I| of each branch.
+// shot noise 2 q |I| of each branch, normalised to 4kT0 as the framework's
+// models report it.
 class KTestNLPoly : public KNL_NBranchModel2 {
 public:
     static KParamDef s_ParamDefs[];
@@ -87,7 +89,7 @@ private:
 
 // One controlled current of two branch voltages, polynomial so that its
 // derivatives of every order are exact: I = G V1 V2 + K3 V2^3. One noise
-// source, shot noise 2 q |I|.
+// source, shot noise 2 q |I| at the samples' mean, normalised to 4kT0.
 class KTestNLCurrent : public KNLBranchIModelBase {
 public:
     static KParamDef s_ParamDefs[];
