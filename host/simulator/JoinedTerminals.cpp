@@ -49,8 +49,11 @@ JoinedTerminals FindJoinedTerminals(const Eigen::MatrixXd& open, const std::vect
         Eigen::VectorXd injected = Eigen::VectorXd::Zero(system.rows());
         injected[t - 1] = 1.0;
         const Eigen::VectorXd x = Eigen::PartialPivLU<Eigen::MatrixXd>(system).solve(injected);
-        // Not solvable (a node that nothing holds, a loop inside): no judgement.
-        if (!x.allFinite() || !((system * x - injected).lpNorm<Eigen::Infinity>() <= 1e-6)) continue;
+        // Not solvable (a node that nothing holds, a loop inside): no
+        // judgement. The residual is taken relative to the solution, which a
+        // loop held through kHeld can make huge.
+        const double scale = system.lpNorm<Eigen::Infinity>() * x.lpNorm<Eigen::Infinity>() + 1.0;
+        if (!x.allFinite() || !((system * x - injected).lpNorm<Eigen::Infinity>() <= 1e-9 * scale)) continue;
         if (!(std::fabs(x[t - 1]) <= kShort)) continue;
         result.kept[std::size_t(t - 1)] = false;
         held = others;

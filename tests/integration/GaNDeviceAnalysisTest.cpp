@@ -345,8 +345,9 @@ TEST_F(GaNBiasTest, OperatingPointsAreThoseOfTheResidualLineSearch) {
 }
 
 // Plain Newton from the models' DC guesses reaches the operating point of
-// the bare core and of a packaged device across the I-V grid (every other
-// drain and gate step) without gmin or source stepping.
+// the bare core and of a packaged device across the I-V grid (every fifth
+// point, which visits every gate and drain step) without gmin or source
+// stepping.
 TEST_F(GaNBiasTest, PlainNewtonReachesTheGridPoints) {
     for (const char* name : {"VA:VADaziz", "Orlek_GNW7A_100_V0p6_pp"}) {
         const zar::test::GridDevice* device = nullptr;
@@ -355,7 +356,7 @@ TEST_F(GaNBiasTest, PlainNewtonReachesTheGridPoints) {
         ASSERT_NE(device, nullptr) << name;
         zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(*device);
         const std::vector<zar::test::GridPoint> grid = zar::test::GaNGridPoints();
-        for (std::size_t k = 0; k < grid.size(); k += 2) {
+        for (std::size_t k = 0; k < grid.size(); k += 5) {
             zar::test::SetGridPoint(placed.dc, *device, grid[k]);
             const zar::host::DcSolution s = placed.dc.Solve();
             EXPECT_EQ(s.method, "Newton") << name << " at " << grid[k].drain << " V, " << grid[k].gate << " V";

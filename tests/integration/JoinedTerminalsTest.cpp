@@ -89,6 +89,7 @@ TEST(JoinedTerminalsTest, JoinedTerminalsAreAnalysedAndNamed) {
         {"dc CCCS --bias 3=1", 0, "terminal 2: open\n  terminal 3: voltage source 1 V\n  terminal 4: voltage source 0 V",
          "others left open: 1, 2 (biased at 1)\n"},
         {"dc CCVS", 0, "terminal 4: open", "others left open: 1, 2 (biased at 1); 3, 4 (biased at 3)\n"},
+        {"dc CCVS --bias 3=1,4=0", 1, "", "singular at DC: terminals 4 and 3 are joined by ideal shorts or sources"},
         // A gyrator's port is a short only while the other port is open.
         {"dc GYR8R --bias 1=1,2=0", 0, "terminal 3: voltage source 0 V\n  terminal 4: voltage source 0 V\nconverged", ""},
     };
