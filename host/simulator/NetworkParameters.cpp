@@ -59,15 +59,18 @@ ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
     return TerminatedScattering(Eigen::PartialPivLU<Eigen::MatrixXcd>(TerminatedSystem(y, ports, {}, z0)), ports);
 }
 
-NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0) {
-    using Complex = std::complex<double>;
-    if (y.rows() != 2 || y.cols() != 2 || noise.rows() != 2 || noise.cols() != 2)
+namespace {
+
+using Complex = std::complex<double>;
+
+void CheckTwoPort(const ComplexMatrix& network, const ComplexMatrix& noise) {
+    if (network.rows() != 2 || network.cols() != 2 || noise.rows() != 2 || noise.cols() != 2)
         throw std::domain_error("noise parameters need a two-port");
-    if (y(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (y21 = 0): no noise parameters");
-    // Chain form: the input noise voltage and current, [u, i] = T [i1, i2].
-    ComplexMatrix t(2, 2);
-    t << Complex(), -1.0 / y(1, 0), Complex(1.0), -y(0, 0) / y(1, 0);
-    const ComplexMatrix chain = t * noise * t.adjoint();
+}
+
+// From the correlation of the chain form's input noise voltage and current
+// [u, i] (normalised to 4kT0), F = 1 + <|i + Ys u|^2> / Gs.
+NoiseParameters FromChain(const ComplexMatrix& chain, double z0) {
     NoiseParameters p;
     p.rn = chain(0, 0).real();
     if (!(p.rn > 0.0)) {
@@ -84,26 +87,28 @@ NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatr
     return p;
 }
 
-NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0) {
-    using Complex = std::complex<double>;
-    if (s.rows() != 2 || s.cols() != 2 || waves.rows() != 2 || waves.cols() != 2)
-        throw std::domain_error("noise parameters need a two-port");
-    if (s(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (s21 = 0): no noise parameters");
-    // [a, b] = T [c1, c2].
+}  // namespace
+
+NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0) {
+    CheckTwoPort(y, noise);
+    if (y(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (y21 = 0): no noise parameters");
+    // [u, i] = T [i1, i2].
     ComplexMatrix t(2, 2);
+    t << Complex(), -1.0 / y(1, 0), Complex(1.0), -y(0, 0) / y(1, 0);
+    return FromChain(t * noise * t.adjoint(), z0);
+}
+
+NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0) {
+    CheckTwoPort(s, waves);
+    if (s(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (s21 = 0): no noise parameters");
+    // [a, b] = T [c1, c2]; u = sqrt(z0) (a - b), i = (a + b) / sqrt(z0);
+    // kT0 to 4kT0 divides by 4.
+    ComplexMatrix t(2, 2), chain(2, 2);
     t << Complex(), 1.0 / s(1, 0), Complex(1.0), -s(0, 0) / s(1, 0);
-    const ComplexMatrix input = t * waves * t.adjoint();
-    const double ta = input(0, 0).real(), tb = input(1, 1).real();
-    const Complex ba = input(1, 0);  // <b conj(a)>
-    // F - 1 = m at the G that makes (tb + m) |G|^2 + 2 Re(G <b conj(a)>) + ta - m
-    // vanish at its minimum: m^2 - (ta - tb) m - (ta tb - |<b conj(a)>|^2) = 0.
-    const double m = 0.5 * (ta - tb + std::sqrt(std::max(0.0, (ta + tb) * (ta + tb) - 4.0 * std::norm(ba))));
-    NoiseParameters p;
-    p.fmin = 1.0 + m;
-    p.rn = 0.25 * z0 * (ta + tb - 2.0 * ba.real());
-    // A noiseless input: as from Y, the best source is a short.
-    p.gammaOpt = tb + m > 0.0 ? -std::conj(ba) / (tb + m) : Complex(-1.0);
-    return p;
+    const double root = std::sqrt(z0);
+    chain << root, -root, 1.0 / root, 1.0 / root;
+    const ComplexMatrix transfer = chain * t;
+    return FromChain(0.25 * transfer * waves * transfer.adjoint(), z0);
 }
 
 }  // namespace zar::host

@@ -67,9 +67,10 @@ NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatr
 // the noise waves leaving its ports terminated in z0 (normalised to kT0,
 // NoiseWaves), for a two-port that has no Y. The waves c referred to the
 // input of a noiseless two-port, a = c2 / s21 towards it and
-// b = c1 - s11 c2 / s21 back to the source, give F = 1 + <|a + G b|^2> /
-// (1 - |G|^2) for a source of reflection G at T0; the noise voltage of the
-// chain form is sqrt(z0) (a - b). Throws std::domain_error when s21 is 0.
+// b = c1 - s11 c2 / s21 back to the source (F = 1 + <|a + G b|^2> /
+// (1 - |G|^2) for a source of reflection G at T0), are the chain form's
+// u = sqrt(z0) (a - b) and i = (a + b) / sqrt(z0). Throws
+// std::domain_error when s21 is 0.
 NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0);
 
 }  // namespace zar::host
