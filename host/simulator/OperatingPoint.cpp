@@ -387,10 +387,38 @@ bool DcAnalysis::Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, 
     return true;
 }
 
-bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a) {
+// The fraction of dx to take so that no branch whose current grows with the
+// step moves by more than s log(1 + step / s) from where it was evaluated,
+// s = |I| / (dI/dV) being the voltage over which its current would grow e-fold.
+double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const {
+    double alpha = 1.0;
+    const Eigen::VectorXd next = x + dx;
+    for (std::size_t k = 0; k < m_circuit.Leaves().size(); ++k) {
+        const CircuitLeaf& l = m_circuit.Leaves()[k];
+        if (l.role != LeafRole::Nonlinear) continue;
+        const Linearisation& lin = a.leaves[k];
+        const std::vector<double> now = FlatCircuit::BranchVoltages(l, x.data());
+        const std::vector<double> then = FlatCircuit::BranchVoltages(l, next.data());
+        const std::size_t nb = now.size();
+        for (std::size_t o = 0; o < lin.current.size(); ++o) {
+            double at = now[o];
+            if (guesses && l.leaf.dcGuesses.size() > o && l.leaf.dcGuesses[o] != DBL_MAX) at = l.leaf.dcGuesses[o];
+            const double g = lin.dCurrent[o * nb + o], i = lin.current[o], step = then[o] - at;
+            if (!(g > 0.0) || !(i * step > 0.0) || then[o] == now[o]) continue;
+            const double s = std::fabs(i) / g;
+            if (std::fabs(step) <= 2.0 * s) continue;
+            const double allowed = std::copysign(s * std::log1p(std::fabs(step) / s), step);
+            alpha = std::min(alpha, std::clamp((at + allowed - now[o]) / (then[o] - now[o]), 1e-3, 1.0));
+        }
+    }
+    return alpha;
+}
+
+bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a, bool bounded) {
     const Eigen::VectorXd sources = Sources(scale);
     a.origin.clear();
     if (!Load(x, guesses, sources, gstep, a)) return false;
+    double norm = a.F.squaredNorm();
     Eigen::PartialPivLU<Eigen::MatrixXd> lu(a.J);
     if (IsSingular(lu)) {
         a.singular = true;
@@ -404,21 +432,28 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
             x += dx;
             return true;
         }
-        a.origin = a.at;
-        a.originLin = a.leaves;
-        // The next iterate solves the circuit linearised where its leaves were
-        // evaluated (no residual line search: the bounds on the evaluation,
-        // not on the iterate, keep the models in their range); the step is
-        // shortened only where a model cannot be evaluated at all.
-        double alpha = 1.0;
+        // Bounded: the next iterate solves the circuit linearised where its
+        // leaves were evaluated (no residual line search: the bounds on the
+        // evaluation, not on the iterate, keep the models in their range),
+        // and the step is shortened only where a model cannot be evaluated.
+        // Otherwise the step is limited on the exponential branches and
+        // halved while the residual grows; the first step from the guesses
+        // is taken whole, as the residual there is not the circuit's.
+        if (bounded) {
+            a.origin = a.at;
+            a.originLin = a.leaves;
+        }
+        double alpha = bounded ? 1.0 : StepLimit(x, dx, guesses, a);
         Eigen::VectorXd next;
         for (int halving = 0;; ++halving) {
             next = x + alpha * dx;
-            if (Load(next, false, sources, gstep, a, true)) break;
+            const bool finite = Load(next, false, sources, gstep, a, true);
+            if (finite && (bounded || guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
             alpha *= 0.5;
         }
         x = next;
+        norm = a.F.squaredNorm();
         lu.compute(a.J);
         if (IsSingular(lu)) {
             a.singular = true;
@@ -436,7 +471,7 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     DcSolution solution;
     Attempt plain;
     Eigen::VectorXd x = from;
-    bool done = Newton(x, guesses, 1.0, 0.0, plain);
+    bool done = Newton(x, guesses, 1.0, 0.0, plain, true);
     solution.iterations = plain.iterations;
     solution.method = "Newton";
     if (!done && plain.singular && plain.iterations == 0)

@@ -21,7 +21,9 @@
 // reltol of its largest term plus the same absolute tolerance. When plain
 // Newton fails, gmin stepping (a conductance from every node to ground,
 // from 1e-2 S down by decades), then source stepping (every independent
-// source ramped from 0) are tried.
+// source ramped from 0) are tried; their Newton steps are limited on the
+// exponential branches and halved while the residual grows, which holds
+// them on a path that creeps along a steep stage.
 //
 // Nodes that nothing joins to ground at DC (only capacitors reach them, an
 // open sensor reference, a shell left open, a current-driven terminal) are
@@ -119,7 +121,11 @@ private:
     // step, when a model fails there.
     bool Load(const Eigen::VectorXd& x, bool guesses, const Eigen::VectorXd& sources, double gstep, Attempt& a,
               bool trial = false);
-    bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a);
+    // bounded: leaves evaluated within bounds of their last evaluation, no
+    // line search (plain Newton); else steps limited on the exponential
+    // branches and halved while the residual grows (the stepping stages).
+    bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a, bool bounded = false);
+    double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
     std::string UnknownName(int index) const;
     std::string Undetermined(const Eigen::MatrixXd& J) const;
