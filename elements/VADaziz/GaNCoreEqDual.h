@@ -16,9 +16,11 @@
 template <int N>
 class GaNCoreDual {
 public:
-    GaNCoreDual() : d{} {}
+    // Like a double: `GaNCoreDual x{}` is zero, value and partials, while a
+    // plain declaration leaves both unset for the assignment that follows.
+    GaNCoreDual() = default;
     // A constant: all partials zero.
-    explicit GaNCoreDual(double value) : v(value), d{} {}
+    explicit GaNCoreDual(double value) : d{}, v(value) {}
     // A value of fewer variables, which are the first ones here.
     template <int M>
         requires(M < N)
@@ -80,6 +82,76 @@ public:
     }
     friend GaNCoreDual operator-(const GaNCoreDual& a) { return Scaled(a, -a.v, -1.0); }
 
+    // With a value of fewer variables (a prepared quantity in the channel):
+    // the operations above on the widened value, without the arithmetic on
+    // its zero partials.
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator+(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(a);
+        r.v = a.v + b.Value();
+        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] + b.Partial(i);
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator+(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
+        GaNCoreDual r(b);
+        r.v = a.Value() + b.v;
+        for (int i = 0; i < M; ++i) r.d[i] = a.Partial(i) + b.d[i];
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator-(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(a);
+        r.v = a.v - b.Value();
+        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] - b.Partial(i);
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator-(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
+        GaNCoreDual r(Unset{}, a.Value() - b.v);
+        for (int i = 0; i < M; ++i) r.d[i] = a.Partial(i) - b.d[i];
+        for (int i = M; i < N; ++i) r.d[i] = -b.d[i];
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator*(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(Unset{}, a.v * b.Value());
+        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] * b.Value() + a.v * b.Partial(i);
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * b.Value();
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator*(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
+        GaNCoreDual r(Unset{}, a.Value() * b.v);
+        for (int i = 0; i < M; ++i) r.d[i] = a.Partial(i) * b.v + a.Value() * b.d[i];
+        for (int i = M; i < N; ++i) r.d[i] = a.Value() * b.d[i];
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator/(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(Unset{}, a.v / b.Value());
+        const double inv = 1.0 / b.Value();
+        for (int i = 0; i < M; ++i) r.d[i] = (a.d[i] - r.v * b.Partial(i)) * inv;
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * inv;
+        return r;
+    }
+    template <int M>
+        requires(M < N)
+    friend GaNCoreDual operator/(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
+        GaNCoreDual r(Unset{}, a.Value() / b.v);
+        const double inv = 1.0 / b.v;
+        for (int i = 0; i < M; ++i) r.d[i] = (a.Partial(i) - r.v * b.d[i]) * inv;
+        for (int i = M; i < N; ++i) r.d[i] = -(r.v * b.d[i]) * inv;
+        return r;
+    }
+
     friend GaNCoreDual operator+(const GaNCoreDual& a, double s) { return Shifted(a, a.v + s); }
     friend GaNCoreDual operator+(double s, const GaNCoreDual& a) { return Shifted(a, s + a.v); }
     friend GaNCoreDual operator-(const GaNCoreDual& a, double s) { return Shifted(a, a.v - s); }
@@ -117,8 +189,12 @@ private:
     }
     static GaNCoreDual Scaled(const GaNCoreDual& a, double value, double factor) { return Chain(a, value, factor); }
 
-    double v = 0.0;
+    // The partials first: they start the object, so the compiler stores and
+    // loads them as whole vectors apart from the value. With the value first
+    // it packed value and partials into shared vectors and shuffled them,
+    // which made the four-lane channel nearly 20 % slower.
     double d[N];
+    double v;
 };
 
 template <int N>

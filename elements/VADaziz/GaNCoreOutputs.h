@@ -6,7 +6,6 @@
 // EvaluateGaNCoreEquations runs the bias-dependent equations from the bias
 // conditioning on, on plain values; EvaluateGaNCoreWithPartials runs the
 // preparation and the same equations with first partials.
-#include <utility>
 
 #include "GaNCoreCharges.h"
 #include "GaNCoreEqDual.h"
@@ -84,31 +83,33 @@ void RunGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<Q>& q, con
     NoiseNodeCoefficients(q, s.bias, s.channel, s.charges, s.noiseNode);
 }
 
-// The device outputs of the equations but the junctions.
-template <class T, class Q>
-GaNCoreDeviceOutputs<T> DeviceOutputsOf(const GaNCoreQuantities<Q>& q, const GaNCoreEquationState<T>& s) {
-    GaNCoreDeviceOutputs<T> d;
+// The device outputs of the equations but the junctions, as values of type
+// R: the equations' own type, or one with more lanes, the equations' lanes
+// first.
+template <class R, class T, class Q>
+GaNCoreDeviceOutputs<R> DeviceOutputsOf(const GaNCoreQuantities<Q>& q, const GaNCoreEquationState<T>& s) {
+    GaNCoreDeviceOutputs<R> d;
     d.DIRSIGN = s.bias.DIRSIGN;
     d.MULTE = VaValue(q.MULTE);
-    d.VDSX = s.bias.VDSX;
-    d.IDSCH = s.channel.IDSCH;
-    d.IIMPACT = s.channel.IIMPACT;
-    d.IGB = s.gate.IGB;
-    d.IGS = s.gate.IGS;
-    d.IGD = s.gate.IGD;
-    d.IGIDL = s.gate.IGIDL;
-    d.IGISL = s.gate.IGISL;
-    d.QG = s.charges.QG;
-    d.QD = s.charges.QD;
-    d.QB = s.charges.QB;
-    d.QOVS = s.charges.QOVS;
-    d.QOVD = s.charges.QOVD;
-    d.QFRS = s.charges.QFRS;
-    d.QFRD = s.charges.QFRD;
-    d.QGBOV = s.charges.QGBOV;
-    d.GDSN = s.noiseNode.GDSN;
-    d.GNOI = s.noiseNode.GNOI;
-    d.CNOI = s.noiseNode.CNOI;
+    d.VDSX = R(s.bias.VDSX);
+    d.IDSCH = R(s.channel.IDSCH);
+    d.IIMPACT = R(s.channel.IIMPACT);
+    d.IGB = R(s.gate.IGB);
+    d.IGS = R(s.gate.IGS);
+    d.IGD = R(s.gate.IGD);
+    d.IGIDL = R(s.gate.IGIDL);
+    d.IGISL = R(s.gate.IGISL);
+    d.QG = R(s.charges.QG);
+    d.QD = R(s.charges.QD);
+    d.QB = R(s.charges.QB);
+    d.QOVS = R(s.charges.QOVS);
+    d.QOVD = R(s.charges.QOVD);
+    d.QFRS = R(s.charges.QFRS);
+    d.QFRD = R(s.charges.QFRD);
+    d.QGBOV = R(s.charges.QGBOV);
+    d.GDSN = R(s.noiseNode.GDSN);
+    d.GNOI = R(s.noiseNode.GNOI);
+    d.CNOI = R(s.noiseNode.CNOI);
     return d;
 }
 
@@ -212,7 +213,7 @@ inline void EvaluateGaNCoreEquations(K_VADaziz_VA_Imp& p, const GaNJunctionQuant
                                      double* charges) {
     GaNCoreEquationState<double> s;
     RunGaNCoreEquations(p, q, v, s);
-    GaNCoreDeviceOutputs<double> d = DeviceOutputsOf(q, s);
+    GaNCoreDeviceOutputs<double> d = DeviceOutputsOf<double>(q, s);
     const GaNJunctionComponents components(j);
     const GaNJunctionResult<double> source = SideJunction(j, components, SourceJunctionSide(j), s.bias.VBSJ);
     const GaNJunctionResult<double> drain = SideJunction(j, components, DrainJunctionSide(j), s.bias.VBDJ);
@@ -291,49 +292,5 @@ void AddFactorVoltagePartials(const K_VADaziz_VA_Imp& p, int typeSign, const GaN
 // are carried by fixed-lane duals (four voltages through the channel, one
 // through each junction, five in the branch outputs). Also writes the
 // model's eight noise-source values and exponents for these voltages.
-inline void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* values, GaNCoreBranchDual* currents,
-                                        GaNCoreBranchDual* charges) {
-    using namespace gan_core_detail;
-    ChannelDual v[10];
-    for (int b = 1; b <= 9; ++b) v[b] = ChannelDual(values[b]);
-    for (int i = 0; i < 4; ++i) v[kChannelBranches[i]] = ChannelDual::Variable(values[kChannelBranches[i]], i);
-    GaNCoreQuantities<ThermalDual> q;
-    PrepareCore(p, ThermalDual::Variable(values[kTINTGND], 0), q);
-    GaNCoreEquationState<ChannelDual> s;
-    RunGaNCoreEquations(p, q, v, s);
-    const GaNCoreDeviceOutputs<ChannelDual> c = DeviceOutputsOf(q, s);
-
-    // The channel's lanes are the first output lanes.
-    GaNCoreDeviceOutputs<OutputDual> d;
-    d.DIRSIGN = c.DIRSIGN;
-    d.MULTE = c.MULTE;
-    for (auto [to, from] : {std::pair{&d.VDSX, &c.VDSX}, {&d.IDSCH, &c.IDSCH}, {&d.IIMPACT, &c.IIMPACT},
-                            {&d.IGB, &c.IGB}, {&d.IGS, &c.IGS}, {&d.IGD, &c.IGD}, {&d.IGIDL, &c.IGIDL},
-                            {&d.IGISL, &c.IGISL}, {&d.QG, &c.QG}, {&d.QD, &c.QD}, {&d.QB, &c.QB},
-                            {&d.QOVS, &c.QOVS}, {&d.QOVD, &c.QOVD}, {&d.QFRS, &c.QFRS}, {&d.QFRD, &c.QFRD},
-                            {&d.QGBOV, &c.QGBOV}, {&d.GDSN, &c.GDSN}, {&d.GNOI, &c.GNOI}, {&d.CNOI, &c.CNOI}})
-        *to = OutputDual(*from);
-
-    const GaNJunctionQuantities& j = p.junction;
-    const GaNJunctionComponents components(j);
-    const JunctionDual vbsj = JunctionDual::Variable(s.bias.VBSJ.Value(), 0);
-    const JunctionDual vbdj = JunctionDual::Variable(s.bias.VBDJ.Value(), 0);
-    const GaNJunctionResult<JunctionDual> source = SideJunction(j, components, SourceJunctionSide(j), vbsj);
-    const GaNJunctionResult<JunctionDual> drain = SideJunction(j, components, DrainJunctionSide(j), vbdj);
-    constexpr int kSBLane = 3, kDBLane = 4;
-    d.IJS = OnJunctionLane(source.I, kSBLane, q.TYPESIGN);
-    d.QJS = OnJunctionLane(source.Q, kSBLane, q.TYPESIGN);
-    d.IJD = OnJunctionLane(drain.I, kDBLane, q.TYPESIGN);
-    d.QJD = OnJunctionLane(drain.Q, kDBLane, q.TYPESIGN);
-
-    OutputDual w[10];
-    for (int b = 1; b <= 9; ++b) w[b] = OutputDual(values[b]);
-    for (int i = 0; i < 5; ++i) w[kOutputBranches[i]] = OutputDual::Variable(values[kOutputBranches[i]], i);
-    OutputDual oc[10], oq[10];
-    AssignGaNCoreOutputs(p, q.TYPESIGN, d, w, oc, charges ? oq : nullptr);
-    for (int b : kCurrentBranches) currents[b] = OnBranches(oc[b]);
-    if (charges)
-        for (int b : kChargeBranches) charges[b] = OnBranches(oq[b]);
-    AddFactorVoltagePartials(p, q.TYPESIGN, d, currents, charges);
-    GaNCoreNoiseSources(p, q, s, d, p.noiseValues, p.noiseExponents);
-}
+void EvaluateGaNCoreWithPartials(K_VADaziz_VA_Imp& p, const double* values, GaNCoreBranchDual* currents,
+                                 GaNCoreBranchDual* charges);

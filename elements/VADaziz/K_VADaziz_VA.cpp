@@ -1,5 +1,6 @@
 #include "K_VADaziz_VA.h"
 
+#include <bit>
 #include <initializer_list>
 #include <vector>
 
@@ -38,11 +39,11 @@ void RunEquations(K_VADaziz_VA_Imp& p, const double* v, double* currents, double
 // An output of the derivative instance: the computed value with exactly the
 // listed partials, whatever else the computation carried.
 KNLVar FreshOutput(const GaNCoreBranchDual& computed, unsigned partialBranches) {
-    KNLVar r(0.0, 0, 1);
-    r.SetMaxDepVar(kBranches);
-    r.AddToValue(computed.Value());
-    for (int k = 0; k < kBranches; ++k)
-        if ((partialBranches >> k) & 1u) r.AddToDeriv(k, computed.Partial(k));
+    KNLVar r(computed.Value(), 0, kBranches);
+    for (unsigned bits = partialBranches; bits != 0; bits &= bits - 1) {
+        const int k = std::countr_zero(bits);
+        r.AddToDeriv(k, computed.Partial(k));
+    }
     return r;
 }
 
