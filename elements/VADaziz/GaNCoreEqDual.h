@@ -59,55 +59,54 @@ public:
         return r;
     }
 
-    friend GaNCoreDual operator+(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(Unset{}, a.v + b.v);
-        for (int i = 0; i < N; ++i) r.d[i] = a.d[i] + b.d[i];
-        return r;
-    }
-    friend GaNCoreDual operator-(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(Unset{}, a.v - b.v);
-        for (int i = 0; i < N; ++i) r.d[i] = a.d[i] - b.d[i];
-        return r;
-    }
-    friend GaNCoreDual operator*(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(Unset{}, a.v * b.v);
-        for (int i = 0; i < N; ++i) r.d[i] = a.d[i] * b.v + a.v * b.d[i];
-        return r;
-    }
-    friend GaNCoreDual operator/(const GaNCoreDual& a, const GaNCoreDual& b) {
-        GaNCoreDual r(Unset{}, a.v / b.v);
-        const double inv = 1.0 / b.v;
-        for (int i = 0; i < N; ++i) r.d[i] = (a.d[i] - r.v * b.d[i]) * inv;
-        return r;
-    }
-    friend GaNCoreDual operator-(const GaNCoreDual& a) { return Scaled(a, -a.v, -1.0); }
-
-    // With a value of fewer variables (a prepared quantity in the channel):
-    // the operations above on the widened value, without the arithmetic on
-    // its zero partials.
+    // Arithmetic with a value of the same or fewer variables (a prepared
+    // quantity in the channel): the fewer are the first ones, and the
+    // arithmetic on the partials they lack is left out, which changes no
+    // result.
     template <int M>
-        requires(M < N)
+        requires(M <= N)
     friend GaNCoreDual operator+(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
-        GaNCoreDual r(a);
-        r.v = a.v + b.Value();
+        GaNCoreDual r(Unset{}, a.v + b.Value());
         for (int i = 0; i < M; ++i) r.d[i] = a.d[i] + b.Partial(i);
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i];
         return r;
     }
+    template <int M>
+        requires(M <= N)
+    friend GaNCoreDual operator-(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(Unset{}, a.v - b.Value());
+        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] - b.Partial(i);
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i];
+        return r;
+    }
+    template <int M>
+        requires(M <= N)
+    friend GaNCoreDual operator*(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(Unset{}, a.v * b.Value());
+        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] * b.Value() + a.v * b.Partial(i);
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * b.Value();
+        return r;
+    }
+    template <int M>
+        requires(M <= N)
+    friend GaNCoreDual operator/(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
+        GaNCoreDual r(Unset{}, a.v / b.Value());
+        const double inv = 1.0 / b.Value();
+        for (int i = 0; i < M; ++i) r.d[i] = (a.d[i] - r.v * b.Partial(i)) * inv;
+        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * inv;
+        return r;
+    }
+    // The fewer variables on the left. Addition and multiplication commute
+    // exactly, value and partials.
     template <int M>
         requires(M < N)
     friend GaNCoreDual operator+(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
-        GaNCoreDual r(b);
-        r.v = a.Value() + b.v;
-        for (int i = 0; i < M; ++i) r.d[i] = a.Partial(i) + b.d[i];
-        return r;
+        return b + a;
     }
     template <int M>
         requires(M < N)
-    friend GaNCoreDual operator-(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
-        GaNCoreDual r(a);
-        r.v = a.v - b.Value();
-        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] - b.Partial(i);
-        return r;
+    friend GaNCoreDual operator*(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
+        return b * a;
     }
     template <int M>
         requires(M < N)
@@ -119,31 +118,6 @@ public:
     }
     template <int M>
         requires(M < N)
-    friend GaNCoreDual operator*(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
-        GaNCoreDual r(Unset{}, a.v * b.Value());
-        for (int i = 0; i < M; ++i) r.d[i] = a.d[i] * b.Value() + a.v * b.Partial(i);
-        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * b.Value();
-        return r;
-    }
-    template <int M>
-        requires(M < N)
-    friend GaNCoreDual operator*(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
-        GaNCoreDual r(Unset{}, a.Value() * b.v);
-        for (int i = 0; i < M; ++i) r.d[i] = a.Partial(i) * b.v + a.Value() * b.d[i];
-        for (int i = M; i < N; ++i) r.d[i] = a.Value() * b.d[i];
-        return r;
-    }
-    template <int M>
-        requires(M < N)
-    friend GaNCoreDual operator/(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
-        GaNCoreDual r(Unset{}, a.v / b.Value());
-        const double inv = 1.0 / b.Value();
-        for (int i = 0; i < M; ++i) r.d[i] = (a.d[i] - r.v * b.Partial(i)) * inv;
-        for (int i = M; i < N; ++i) r.d[i] = a.d[i] * inv;
-        return r;
-    }
-    template <int M>
-        requires(M < N)
     friend GaNCoreDual operator/(const GaNCoreDual<M>& a, const GaNCoreDual& b) {
         GaNCoreDual r(Unset{}, a.Value() / b.v);
         const double inv = 1.0 / b.v;
@@ -151,6 +125,7 @@ public:
         for (int i = M; i < N; ++i) r.d[i] = -(r.v * b.d[i]) * inv;
         return r;
     }
+    friend GaNCoreDual operator-(const GaNCoreDual& a) { return Scaled(a, -a.v, -1.0); }
 
     friend GaNCoreDual operator+(const GaNCoreDual& a, double s) { return Shifted(a, a.v + s); }
     friend GaNCoreDual operator+(double s, const GaNCoreDual& a) { return Shifted(a, s + a.v); }

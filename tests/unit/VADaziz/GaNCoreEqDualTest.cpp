@@ -90,6 +90,30 @@ TEST(GaNCoreEqDualWidening, FewerVariablesAreTheFirstOnes) {
     EXPECT_EQ(w.Partial(0), 0.0);
 }
 
+// An operation with a value of fewer variables gives, bit for bit, what the
+// same operation gives with that value widened first.
+TEST(GaNCoreEqDualWidening, MixedOperationsEqualTheWidenedOnes) {
+    using Thermal = GaNCoreDual<1>;
+    const Dual a = Dual::Variable(1.3, 0) + Dual::Variable(0.7, 1) * Dual::Variable(2.1, 2);
+    const Thermal t = Thermal::Variable(0.9, 0) * 1.5;
+    const Dual wide(t);
+    auto expectSame = [](const Dual& mixed, const Dual& widened, const char* op) {
+        EXPECT_EQ(mixed.Value(), widened.Value()) << op;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(mixed.Partial(i), widened.Partial(i)) << op << " lane " << i;
+    };
+    expectSame(a + t, a + wide, "a + t");
+    expectSame(t + a, wide + a, "t + a");
+    expectSame(a - t, a - wide, "a - t");
+    expectSame(t - a, wide - a, "t - a");
+    expectSame(a * t, a * wide, "a * t");
+    expectSame(t * a, wide * a, "t * a");
+    expectSame(a / t, a / wide, "a / t");
+    expectSame(t / a, wide / a, "t / a");
+    // Braces give zero like a double's; the constructor from a double too.
+    const Dual zero{};
+    expectSame(zero, Dual(0.0), "zero");
+}
+
 // A quantity that does not vary stays without partials through a function
 // whose outer derivative is infinite there.
 TEST(GaNCoreEqDualWidening, AnInfiniteOuterDerivativeLeavesConstantDirectionsAlone) {
