@@ -4,21 +4,30 @@ namespace {
 
 using namespace gan_core_detail;
 
-// Each half of the evaluation inlines everything it calls (flatten): the
-// derivative benchmark runs about 5 % faster than with the calls left to the
-// compiler, and about 10 % faster than with the whole evaluation inlined into
-// one function.
+// Each half of the evaluation inlines everything it calls (flatten) and is
+// compiled twice, for processors with AVX2 (x86-64-v3), whose registers hold
+// the channel's four partials at once, and for any x86-64; the loader picks
+// one. Both copies round every operation alike (the build contracts no
+// multiply-add and the library calls are the same), so the results do not
+// depend on the processor. Measured on the derivative benchmark: the AVX2
+// copies run about 7 % faster, and flattening each half is faster than
+// flattening the whole evaluation into one function.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GAN_CORE_HALF __attribute__((flatten, target_clones("arch=x86-64-v3", "default")))
+#else
+#define GAN_CORE_HALF [[gnu::flatten]]
+#endif
 
 // The equations from the bias conditioning to the noise-node coefficients.
-[[gnu::flatten]] void RunChannelEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<ThermalDual>& q,
-                                           const ChannelDual* v, GaNCoreEquationState<ChannelDual>& s) {
+GAN_CORE_HALF void RunChannelEquations(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<ThermalDual>& q,
+                                       const ChannelDual* v, GaNCoreEquationState<ChannelDual>& s) {
     RunGaNCoreEquations(p, q, v, s);
 }
 
 // The junctions, the branch outputs on five lanes and the noise sources.
-[[gnu::flatten]] void RunOutputs(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<ThermalDual>& q,
-                                  const GaNCoreEquationState<ChannelDual>& s, const double* values,
-                                  GaNCoreBranchDual* currents, GaNCoreBranchDual* charges) {
+GAN_CORE_HALF void RunOutputs(K_VADaziz_VA_Imp& p, const GaNCoreQuantities<ThermalDual>& q,
+                              const GaNCoreEquationState<ChannelDual>& s, const double* values,
+                              GaNCoreBranchDual* currents, GaNCoreBranchDual* charges) {
     // The channel's lanes are the first output lanes.
     GaNCoreDeviceOutputs<OutputDual> d = DeviceOutputsOf<OutputDual>(q, s);
 
