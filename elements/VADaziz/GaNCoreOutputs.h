@@ -4,9 +4,9 @@
 // to the branches of the physical terminals, the dissipated power that drives
 // the thermal node, and the eight branch currents and seven charges.
 // EvaluateGaNCoreEquations runs the bias-dependent equations from the bias
-// conditioning on, on plain values; EvaluateGaNCoreWithPartials runs the
-// preparation and the same equations with first partials.
-
+// conditioning on, on plain values; EvaluateGaNCoreWithPartials
+// (GaNCoreWithPartials.cpp) runs the preparation and the same equations with
+// first partials.
 #include "GaNCoreCharges.h"
 #include "GaNCoreEqDual.h"
 #include "GaNCoreJunctions.h"
