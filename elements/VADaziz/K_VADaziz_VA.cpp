@@ -1,6 +1,5 @@
 #include "K_VADaziz_VA.h"
 
-#include <bit>
 #include <initializer_list>
 #include <vector>
 
@@ -40,10 +39,8 @@ void RunEquations(K_VADaziz_VA_Imp& p, const double* v, double* currents, double
 // listed partials, whatever else the computation carried.
 KNLVar FreshOutput(const GaNCoreBranchDual& computed, unsigned partialBranches) {
     KNLVar r(computed.Value(), 0, kBranches);
-    for (unsigned bits = partialBranches; bits != 0; bits &= bits - 1) {
-        const int k = std::countr_zero(bits);
-        r.AddToDeriv(k, computed.Partial(k));
-    }
+    for (int k = 0; k < kBranches; ++k)
+        if ((partialBranches >> k) & 1u) r.AddToDeriv(k, computed.Partial(k));
     return r;
 }
 
