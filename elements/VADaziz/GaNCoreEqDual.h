@@ -61,8 +61,9 @@ public:
 
     // Arithmetic with a value of the same or fewer variables (a prepared
     // quantity in the channel): the fewer are the first ones, and the
-    // arithmetic on the partials they lack is left out, which changes no
-    // result.
+    // arithmetic on the partials they lack is left out. The results are
+    // those of the widened value but for the sign of a zero partial, and a
+    // partial that an infinite value times a lacking 0 would make NaN.
     template <int M>
         requires(M <= N)
     friend GaNCoreDual operator+(const GaNCoreDual& a, const GaNCoreDual<M>& b) {
