@@ -15,4 +15,4 @@ KModelSubstrate::KModelSubstrate(const char16_t* elementName, KModelComponent** 
     : KModelComponent(elementName, head, -1, -1, -1, -1, -1, -1, -1, -1, false),
       m_paramSetDef(u"ParamSet", IKParamDef::DataModel, kUnitElementIdentifier, kParamSetFlags, u"",
                     u"A set of parameters for a model"),
-      m_paramSet(&m_paramSetDef, OwnArray(*this), true, true) {}
+      m_paramSet(&m_paramSetDef, nullptr, OwnArray(*this), true, true) {}

@@ -105,8 +105,8 @@ T* ElementAt(KVarDimDataT<T>* block, const KIndex& point) {
 
 }  // namespace
 
-KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool owns)
-    : m_ParamDef(definition), m_type(IKParamDef::Terminator), m_OwnsData(owns) {
+KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner, KVarDimBase* block, bool owns)
+    : m_ParamDef(definition), m_type(IKParamDef::Terminator), m_owner(owner), m_OwnsData(owns) {
     if (m_ParamDef) {
         m_ParamDef->AddRef();
         if (FAILED(m_ParamDef->GetType(&m_type))) m_type = IKParamDef::Terminator;
@@ -139,9 +139,11 @@ KParameterData::KParameterData(IKParamDef* definition, KVarDimBase* block, bool 
     }
 }
 
-KParameterData::KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList)
+KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner, IKEnumParamData* list, bool owns,
+                               bool protectList)
     : m_ParamDef(definition),
       m_type(IKParamDef::Terminator),
+      m_owner(owner),
       m_OwnsData(owns),
       m_dataModel(list),
       m_protectedDataModel(protectList) {
@@ -161,8 +163,8 @@ KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner)
     }
 }
 
-KParameterData::KParameterData(IKParamDef* definition, int count, const double* values)
-    : KParameterData(definition, static_cast<KVarDimBase*>(nullptr), true) {
+KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner, int count, const double* values)
+    : KParameterData(definition, owner, static_cast<KVarDimBase*>(nullptr), true) {
     const bool sz = count > 0;
     const double* data = values;
     if (!KCHECK(sz && data, "CF", kUnit)) return;
@@ -173,8 +175,8 @@ KParameterData::KParameterData(IKParamDef* definition, int count, const double* 
 
 // The widened text is always stored in the object's own buffer: a caller's
 // pointer to it would not outlive the constructor.
-KParameterData::KParameterData(IKParamDef* definition, std::string_view text, bool owns)
-    : KParameterData(definition, static_cast<KVarDimBase*>(nullptr), owns) {
+KParameterData::KParameterData(IKParamDef* definition, KParameterOwner* owner, std::string_view text, bool owns)
+    : KParameterData(definition, owner, static_cast<KVarDimBase*>(nullptr), owns) {
     m_OwnsData = true;
     StoreText(Utf8ToUtf16(text));
 }

@@ -18,14 +18,21 @@ class KParameterOwner;
 
 class KParameterData : public IKParameterDataEx {
 public:
-    // A reference on definition is held for the object's life. Without a
-    // block the object creates its own storage; a given block is used as it
-    // stands (a caller's block is not freed unless owns is set).
-    explicit KParameterData(IKParamDef* definition, KVarDimBase* block = nullptr, bool owns = true);
+    // A reference on definition is held for the object's life. owner, which
+    // may be null, hears of every failed read (KParameterOwner::ReportError);
+    // only an on-demand parameter asks it for data.
+    //
+    // Without a block the object creates its own storage; a given block is
+    // used as it stands (a caller's block is not freed unless owns is set).
+    KParameterData(IKParamDef* definition, KParameterOwner* owner, KVarDimBase* block, bool owns);
+    // The same without an owner.
+    explicit KParameterData(IKParamDef* definition, KVarDimBase* block = nullptr, bool owns = true)
+        : KParameterData(definition, nullptr, block, owns) {}
     // A DataModel parameter whose data is list. An owning one deletes a
     // KParamArray it holds when the data is replaced or the object dies,
     // unless protectList is set: then the list is never deleted through it.
-    KParameterData(IKParamDef* definition, IKEnumParamData* list, bool owns, bool protectList);
+    KParameterData(IKParamDef* definition, KParameterOwner* owner, IKEnumParamData* list, bool owns,
+                   bool protectList);
     // No definition, no data.
     KParameterData();
     // On demand: no data until a read asks owner for it (the type stays 7
@@ -33,9 +40,9 @@ public:
     KParameterData(IKParamDef* definition, KParameterOwner* owner);
     // An owned count x 1 real block holding values; a missing count or
     // array is reported ("sz && data") and leaves one unset value.
-    KParameterData(IKParamDef* definition, int count, const double* values);
+    KParameterData(IKParamDef* definition, KParameterOwner* owner, int count, const double* values);
     // A narrow text stored as UTF-16; an InfoString always owns its text.
-    KParameterData(IKParamDef* definition, std::string_view text, bool owns);
+    KParameterData(IKParamDef* definition, KParameterOwner* owner, std::string_view text, bool owns);
     // The definition, owner, flags and text capacity of other, then its data
     // as CopyData gives it.
     KParameterData(const KParameterData& other);

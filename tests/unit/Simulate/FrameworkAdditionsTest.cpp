@@ -155,17 +155,17 @@ TEST_F(FrameworkAdditionsTest, SquareOperationInvertsThroughTheHost) {
 TEST_F(FrameworkAdditionsTest, ParameterConstructorsAndDefinitions) {
     KParamDef real = Row(IKParamDef::Real);
     const double values[] = {1, 2, 3};
-    const KParameterData vector(&real, 3, values);
+    const KParameterData vector(&real, nullptr, 3, values);
     int rows = 0;
     const_cast<KParameterData&>(vector).GetNumRows(&rows);
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(*vector.GetRealBlock()->At(1, 0), 2.0);
-    const KParameterData none(&real, 0, nullptr);
+    const KParameterData none(&real, nullptr, 0, nullptr);
     EXPECT_EQ(AssertionExpressions(), (std::vector<std::string>{"sz && data"}));
     EXPECT_EQ(*none.GetRealBlock()->At(0, 0), DBL_MAX);
 
     KParamDef info = Row(IKParamDef::InfoString);
-    KParameterData text(&info, std::string_view("note"), false);
+    KParameterData text(&info, nullptr, std::string_view("note"), false);
     const char16_t* read = nullptr;
     text.GetString(&read);
     EXPECT_EQ(Utf16ToUtf8(WideView(read)), "note");
@@ -264,7 +264,7 @@ TEST_F(FrameworkAdditionsTest, NewDataNeverFreesASharedDataModel) {
         auto* list = new KParamArray();
         list->Append(new KParameterData(&real));
         {
-            KParameterData shared(&changeable, list, false, false);
+            KParameterData shared(&changeable, nullptr, list, false, false);
             replacements[i](shared);
             EXPECT_TRUE(shared.OwnsData());
         }
@@ -280,7 +280,7 @@ TEST_F(FrameworkAdditionsTest, ChangingTheTypeFreesAnOwnedDataModel) {
     KParamDef real = Row(IKParamDef::Real);
     auto* list = new KParamArray();
     list->Append(new KParameterData(&real));
-    KParameterData owning(&changeable, list, true, false);
+    KParameterData owning(&changeable, nullptr, list, true, false);
     owning.ChangeType(IKParamDef::Complex);
     EXPECT_EQ(owning.GetCmplxBlock()->GetCount(), 1u);
     EXPECT_TRUE(AssertionExpressions().empty());
@@ -392,6 +392,68 @@ TEST_F(FrameworkAdditionsTest, OnDemandParameterAsksItsOwnerOnceForDataItLacks) 
     EXPECT_EQ(owner.asked, 6);
 }
 
+// The block, list, vector and text forms hold their data: their owner hears
+// of every failed read, and is never asked for data. A copy keeps the owner.
+TEST_F(FrameworkAdditionsTest, ParametersHoldingTheirDataReportFailedReadsToTheirOwner) {
+    KCountingOwner owner;
+    KParamDef real = Row(IKParamDef::Real);
+    KParamDef textRow = Row(IKParamDef::String);
+    KParamDef modelRow = Row(IKParamDef::DataModel);
+    KRealParameter shared(2, 1);
+    shared.Assign(2, 1, 7.0);
+    const double values[] = {1, 2, 3};
+    KParameterData block(&real, &owner, &shared, false);
+    KParamArray items;
+    KParameterData list(&modelRow, &owner, &items, false, false);
+    KParameterData vector(&real, &owner, 3, values);
+    KParameterData text(&textRow, &owner, std::string_view("note"), false);
+    const KIndex second{1, 0};
+    double value = 0;
+    int integer = 0;
+    KComplex complex{};
+    const char16_t* read = nullptr;
+    IKEnumParamData* model = nullptr;
+    const struct {
+        const char* form;
+        KParameterData& parameter;
+        std::function<HRESULT()> goodRead;
+        std::function<HRESULT()> badRead;
+        const char* error;
+    } cases[] = {
+        {"block", block, [&] { return block.GetReal(&second, &value); },
+         [&] { return block.GetInteger(&second, &integer); }, "Parameter P must be an integer"},
+        {"list", list, [&] { return list.GetDataModel(&model); }, [&] { return list.GetReal(&second, &value); },
+         "Parameter P must be real"},
+        {"vector", vector, [&] { return vector.GetReal(&second, &value); },
+         [&] { return vector.GetString(&read); }, "Parameter P must be a text string"},
+        {"text", text, [&] { return text.GetString(&read); }, [&] { return text.GetComplex(&second, &complex); },
+         "Parameter P must be complex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(c.parameter.GetOwner(), &owner);
+        EXPECT_FALSE(c.parameter.IsOnDemand());
+        owner.errors.clear();
+        EXPECT_EQ(c.goodRead(), S_OK);
+        EXPECT_EQ(c.badRead(), E_FAIL);
+        EXPECT_EQ(c.badRead(), E_FAIL);
+        EXPECT_EQ(owner.errors, (std::vector<std::string>{c.error, c.error}));
+        const KParameterData copy(c.parameter);
+        EXPECT_EQ(copy.GetOwner(), &owner);
+    }
+    EXPECT_EQ(value, 2.0);
+    EXPECT_EQ(model, &items);
+    EXPECT_EQ(Utf16ToUtf8(WideView(read)), "note");
+    EXPECT_EQ(owner.asked, 0);
+    EXPECT_TRUE(AssertionExpressions().empty());
+
+    // Without an owner a failed read goes nowhere but to the last-error text.
+    KParameterData alone(&real, nullptr, 3, values);
+    EXPECT_EQ(alone.GetOwner(), nullptr);
+    EXPECT_EQ(alone.GetInteger(&second, &integer), E_FAIL);
+    EXPECT_STREQ(KParameterData::GetLastError(), "Parameter P must be an integer");
+}
+
 TEST_F(FrameworkAdditionsTest, DataModelsAreCopiedOrSharedAndOwnedListsDeleted) {
     KParamDef model = Row(IKParamDef::DataModel);
     KParamDef real = Row(IKParamDef::Real);
@@ -399,7 +461,7 @@ TEST_F(FrameworkAdditionsTest, DataModelsAreCopiedOrSharedAndOwnedListsDeleted) 
     list->Append(new KParameterData(&real));
     list->Append(new KParameterData(&real));
     {
-        KParameterData owning(&model, list, true, false);
+        KParameterData owning(&model, nullptr, list, true, false);
         const KParameterData copy(owning);
         auto* copied = dynamic_cast<KParamArray*>(copy.GetDataModelArray());
         ASSERT_NE(copied, nullptr);
@@ -414,7 +476,7 @@ TEST_F(FrameworkAdditionsTest, DataModelsAreCopiedOrSharedAndOwnedListsDeleted) 
         EXPECT_FALSE(owning.OwnsData());
     }
     KParamArray outside;
-    KParameterData sharing(&model, &outside, false, false);
+    KParameterData sharing(&model, nullptr, &outside, false, false);
     const KParameterData shared(sharing);
     EXPECT_EQ(shared.GetDataModelArray(), &outside);
     KParameterData assigned(&model);
@@ -441,7 +503,7 @@ TEST_F(FrameworkAdditionsTest, SubstrateOffersItsParameterArray) {
     KParamArray other;
     substrate.GetParamSet().SetDataModel(static_cast<IKEnumParamData*>(&other));
     KParamDef model = Row(IKParamDef::DataModel);
-    KParameterData source(&model, &other, false, false);
+    KParameterData source(&model, nullptr, &other, false, false);
     substrate.GetParamSet() = source;
     EXPECT_EQ(params->Count(), 0);  // still alive: the component clears it at its end
 }
@@ -489,7 +551,7 @@ TEST_F(FrameworkAdditionsTest, FirstDCGuessOfAComponentWithoutGuesses) {
 TEST_F(FrameworkAdditionsTest, DataModelReferencesAndArrayErrors) {
     KParamDef model = Row(IKParamDef::DataModel);
     KParamArray list;
-    KParameterData withList(&model, &list, false, false);
+    KParameterData withList(&model, nullptr, &list, false, false);
     KParameterData withoutList(&model);
     // The reference holds the parameters it opened: they outlive it.
     KDataModelReference reference;
