@@ -170,14 +170,23 @@ void AppendStamped(IKAgregateModel* aggregate, const FlatLeaf& leaf, FlatAggrega
     }
 }
 
+// The linear aggregate that model is, when the simulator assembles it from
+// its elements' stamps: a passive one (not a shell) made only of elements
+// with stamps. A noise aggregate (active: its noise is its components' own,
+// which their stamps do not state) is not: it answers its own matrices.
+ComPtr<IKAgregateModel> StampedAggregate(IKElectModel* model) {
+    ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(model, IID_IKAgregateModel);
+    if (!linear || IsShellModel(model) || model->IsActive() || !AllStamped(linear.Get())) return {};
+    return linear;
+}
+
 }  // namespace
 
 void InlineStampedAggregates(FlatAggregate& flat) {
     if (!flat.nonlinear) return;
     std::vector<FlatLeaf> leaves;
     for (FlatLeaf& leaf : flat.leaves) {
-        ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(leaf.model, IID_IKAgregateModel);
-        if (linear && !leaf.shell && AllStamped(linear.Get()))
+        if (ComPtr<IKAgregateModel> linear = StampedAggregate(leaf.model))
             AppendStamped(linear.Get(), leaf, flat, leaves);
         else
             leaves.push_back(std::move(leaf));
@@ -191,10 +200,8 @@ std::optional<FlatAggregate> AssembledAggregate(IKElectModel* model, int termina
         InlineStampedAggregates(*flat);
         return flat;
     }
-    // A noise aggregate (active: its noise is its components' own, which
-    // their stamps do not state) answers its own matrices.
-    ComPtr<IKAgregateModel> linear = Query<IKAgregateModel>(model, IID_IKAgregateModel);
-    if (!linear || IsShellModel(model) || model->IsActive() || !AllStamped(linear.Get())) return std::nullopt;
+    ComPtr<IKAgregateModel> linear = StampedAggregate(model);
+    if (!linear) return std::nullopt;
     FlatAggregate flat;
     flat.highestNode = terminals;
     // The element itself stands as the one leaf on its terminals, at depth -1 so that its components lie at 0.

@@ -66,10 +66,12 @@ bool IsShellModel(IKElectModel* model);
 std::optional<FlatAggregate> FlattenAggregate(IKElectModel* model, int terminals);
 
 // Where the simulator assembles a nonlinear aggregate itself, a leaf that is
-// a linear aggregate made only of elements with circuit stamps (nested
-// linear aggregates of such elements included) is replaced by those
+// a passive linear aggregate made only of elements with circuit stamps
+// (nested linear aggregates of such elements included) is replaced by those
 // elements, so that ideal shorts in it are held by branch currents as
-// elsewhere, also at 0 Hz where such an aggregate has no admittance. Its
+// elsewhere, also at 0 Hz where such an aggregate has no admittance. A noise
+// aggregate stays one leaf wherever it stands: its noise is its components'
+// own (a passive one's at T0), which their stamps do not state. Its
 // components carry its own numbering, the terminals being its last nodes:
 // those map to the nodes of the leaf (an unconnected one to a node of its
 // own), the internal nodes to new nodes after flat.highestNode. The leaves

@@ -3,14 +3,23 @@
 // its own): the leaves and node numbers
 // of the test plug-in's diode behind a ladder with ideal shorts, its
 // admittance at 0 Hz against the closed form, and the LDMOS packages, whose
-// bond-wire ladders are ideal shorts at DC, through dc, sp and ac.
+// bond-wire ladders are ideal shorts at DC, through dc, sp and ac. Noise
+// aggregates of built-in elements stay whole inside a device: their noise
+// is their components' own (at T0), not the stamps' (at the simulator's
+// temperature).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
 
+#include "ele_fact/IKCircuitStamp.h"
+#include "platform/com_ptr.h"
+#include "sdk/IKModelComponent.h"
+#include "sdk/IKNLAgregateModel.h"
+#include "sdk/IKQuerryShell.h"
 #include "simulator/AggregateWalk.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/SmallSignalAnalysis.h"
@@ -200,9 +209,9 @@ TEST_F(StampedPackagesTest, PackagesSolveDcAndTheirSmallSignalYIsTheirAcY) {
 }  // namespace
 
 // Orlek_TRQ4B_10P_V0p1 holds two statistical resistors of six strips in
-// parallel (component multiplier 6) whose built-in elements the host
-// assembles by their stamps: sp with every terminal a port scales them as ac
-// does. (Its sensors join terminal pairs, so S exists where Y does not.)
+// parallel (component multiplier 6), noise aggregates of built-in elements:
+// sp with every terminal a port scales them as ac does. (Its sensors join
+// terminal pairs, so S exists where Y does not.)
 TEST_F(StampedPackagesTest, MultipliedStampsCountAsOftenInSmallSignalAsInAc) {
     plugins.Load(std::string(ZAR_BIN_DIR) + "/Orlek_TRQxx.so");
     const char* name = "Orlek_TRQ4B_10P_V0p1";
@@ -225,3 +234,140 @@ TEST_F(StampedPackagesTest, MultipliedStampsCountAsOftenInSmallSignalAsInAc) {
         EXPECT_LT((point.s - ac[k - 1].s).norm(), 1e-9 * ac[k - 1].s.norm()) << frequencies[k] << " Hz";
     }
 }
+
+namespace {
+
+template <class I>
+ComPtr<I> Query(IUnknown* object, REFIID iid) {
+    ComPtr<I> out;
+    if (object && object->QueryInterface(iid, reinterpret_cast<void**>(out.Put())) != S_OK) out.Reset();
+    return out;
+}
+
+Eigen::MatrixXcd Table(KComplex** rows, int size) {
+    Eigen::MatrixXcd m(size, size);
+    for (int i = 1; i <= size; ++i)
+        for (int j = 1; j <= size; ++j) m(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
+    return m;
+}
+
+// A device with its dies open as a modified nodal system of the test's own:
+// every component of the device's own list on the device's nodes, a built-in
+// element by its stamp and the noise sources of its rows (IKCircuitStamp),
+// any other linear model (the noise aggregates) by its own admittance and
+// noise matrices, times its component's multiplier. Unknowns: the nodes
+// 1..N, then the built-ins' branch currents.
+struct NodalSystem {
+    Eigen::MatrixXcd a, noise;
+};
+
+NodalSystem OwnNodalSystem(IKElectModel* device, const KIndex& point) {
+    struct Part {
+        std::vector<int> nodes;
+        Eigen::MatrixXcd a, noise;  // over its nodes, then its branches
+    };
+    std::vector<Part> parts;
+    int highest = 0, branches = 0;
+    ComPtr<IKNLAgregateModel> aggregate = Query<IKNLAgregateModel>(device, IID_IKNLAgregateModel);
+    IKModelComponent* c = nullptr;
+    while (aggregate->GetNextComponent(&c) == S_OK && c) {
+        IKElectModel* model = nullptr;
+        c->GetModel(&model);
+        ComPtr<IKQuerryShell> shell = Query<IKQuerryShell>(model, IID_IKQuerryShell);
+        if (!model || (shell && shell->IsShell() == S_OK)) continue;
+        Part part;
+        int n = 0;
+        c->GetNumbNodes(&n);
+        part.nodes.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i) c->GetNode(i, &part.nodes[std::size_t(i)]);
+        for (int node : part.nodes) highest = std::max(highest, node);
+        double multiplier = 1.0;
+        if (auto ex2 = Query<IKModelComponentEx2>(c, IID_IKModelComponentEx2)) ex2->GetMultiplier(&multiplier);
+        KComplex** rows = nullptr;
+        int size = 0;
+        if (auto stamp = Query<IKCircuitStamp>(model, IID_IKCircuitStamp)) {
+            EXPECT_EQ(multiplier, 1.0);
+            EXPECT_EQ(stamp->GetStamp(&point, &rows, &size), S_OK);
+            part.a = Table(rows, size);
+            EXPECT_EQ(stamp->GetStampNoise(&point, &rows, &size), S_OK);
+            part.noise = Table(rows, size);
+            branches += size - n;
+        } else {
+            EXPECT_EQ(model->GetYMatrix(&point, &rows, &size), S_OK);
+            part.a = multiplier * Table(rows, size);
+            EXPECT_EQ(model->GetNCorMatrix(&point, &rows, &size), S_OK);
+            part.noise = multiplier * Table(rows, size);
+        }
+        parts.push_back(std::move(part));
+    }
+    NodalSystem system{Eigen::MatrixXcd::Zero(highest + branches, highest + branches),
+                       Eigen::MatrixXcd::Zero(highest + branches, highest + branches)};
+    int nextBranch = highest;
+    for (const Part& part : parts) {
+        const int n = static_cast<int>(part.nodes.size());
+        std::vector<int> unknown;  // of each row of the part; -1 for ground
+        for (int node : part.nodes) unknown.push_back(node - 1);
+        for (int k = n; k < part.a.rows(); ++k) unknown.push_back(nextBranch++);
+        for (int i = 0; i < part.a.rows(); ++i)
+            for (int j = 0; j < part.a.cols(); ++j)
+                if (unknown[std::size_t(i)] >= 0 && unknown[std::size_t(j)] >= 0) {
+                    system.a(unknown[std::size_t(i)], unknown[std::size_t(j)]) += part.a(i, j);
+                    system.noise(unknown[std::size_t(i)], unknown[std::size_t(j)]) += part.noise(i, j);
+                }
+    }
+    return system;
+}
+
+// With its dies open the package is linear, so the bias does not matter:
+// sp's Y and noise of ports 2 and 4, the other terminals held at AC ground
+// but 3, 5, 9 and 11 open, are those of the test's own nodal system reduced
+// to the two ports (C11 8.4969e-3 at 2 GHz; the noise aggregates' elements
+// at the simulator's 300.15 K would give 8.7897e-3).
+TEST_F(StampedPackagesTest, NoiseAggregatesInsideADeviceAnswerTheirOwnNoise) {
+    plugins.Load(std::string(ZAR_BIN_DIR) + "/Orlek_TRQxx.so");
+    const char* name = "Orlek_TRQ4B_10P_V0p1";
+    const std::vector<double> frequencies{0.0, 2e9};
+    const std::vector<int> ports{2, 4}, open{3, 5, 9, 11};
+    std::vector<zar::host::TerminalDrive> drives(15, {DriveKind::Voltage, 0.5});
+    std::vector<int> grounded;
+    for (int t = 1; t <= 15; ++t)
+        if (std::find(open.begin(), open.end(), t) != open.end())
+            drives[std::size_t(t - 1)] = {DriveKind::Open, 0.0};
+        else if (std::find(ports.begin(), ports.end(), t) == ports.end())
+            grounded.push_back(t);
+    zar::test::BiasedCircuit b(name, {}, drives, frequencies, zar::test::TightDcOptions(), true);
+    zar::host::SmallSignalAnalysis sp(b.circuit, b.dc.LeafVoltages(b.dc.Solve()), ports, grounded, 50.0, true);
+    const auto point = sp.At(1);
+
+    const NodalSystem own = OwnNodalSystem(b.instance.Model(), KIndex{1, 0});
+    // Kept: the ports, then every other unknown that anything touches.
+    std::vector<int> kept;
+    for (int p : ports) kept.push_back(p - 1);
+    for (int k = 0; k < own.a.rows(); ++k) {
+        const bool terminal = k < 15;
+        const bool excluded = terminal && std::find(open.begin(), open.end(), k + 1) == open.end();
+        if (!excluded && (own.a.row(k).norm() > 0.0 || own.a.col(k).norm() > 0.0)) kept.push_back(k);
+    }
+    const int n = static_cast<int>(kept.size());
+    Eigen::MatrixXcd a(n, n), noise(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            a(i, j) = own.a(kept[std::size_t(i)], kept[std::size_t(j)]);
+            noise(i, j) = own.noise(kept[std::size_t(i)], kept[std::size_t(j)]);
+        }
+    // Y = A_PP - A_PI A_II^-1 A_IP; the short-circuit noise currents of the
+    // ports from the sources of all rows: [I, -A_PI A_II^-1].
+    const Eigen::MatrixXcd inverse = a.bottomRightCorner(n - 2, n - 2).inverse();
+    const Eigen::MatrixXcd y =
+        a.topLeftCorner(2, 2) - a.topRightCorner(2, n - 2) * inverse * a.bottomLeftCorner(n - 2, 2);
+    Eigen::MatrixXcd transfer(2, n);
+    transfer << Eigen::MatrixXcd::Identity(2, 2), -a.topRightCorner(2, n - 2) * inverse;
+    const Eigen::MatrixXcd c = transfer * noise * transfer.adjoint();
+
+    ASSERT_EQ(point.y.rows(), 2);
+    ASSERT_EQ(point.noise.rows(), 2);
+    EXPECT_LT((point.y - y).norm(), 1e-9 * y.norm()) << point.y << "\n" << y;
+    EXPECT_LT((point.noise - c).norm(), 1e-9 * c.norm()) << point.noise << "\n" << c;
+}
+
+}  // namespace
