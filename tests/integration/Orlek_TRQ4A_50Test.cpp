@@ -1,16 +1,20 @@
 // The Orlek_TRQ4A_50 plug-in: its four records in registration order and
 // their removal in reverse; the bond pad's values and admittance; the
 // bond-wire block against the Touchstone block it wraps; what the die and
-// the packaged device write at every sweep point; the packaged device at
+// the packaged device write at every sweep point, the die's components
+// against its table; the packaged device at
 // Ths = 25 with its shells open against ngspice on the subcircuits the
 // stand-in data files were computed from; and the zarsim command lines.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -33,6 +37,7 @@
 #include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "simulator/Sweep.h"
+#include "support/ComponentReadBack.h"
 #include "support/DeviceTables.h"
 #include "support/FakeParameters.h"
 #include "support/HostCapture.h"
@@ -407,6 +412,185 @@ TEST_F(DeviceValuesTest, DieIgnoresRadius1) {
         return values;
     };
     EXPECT_EQ(allValues(3.2e-5), allValues(1.0));
+}
+
+// The die's component table and the values its shared kinds of component
+// take, copied as they stand.
+const char* const kDieTable = R"(
+| 1 | "RES" | 33, 32 | 1 = 2.911 |
+| 2 | "RES" | 31, 30 | 1 = 0.01 |
+| 3 | "A^Orlek_TRQ9A" | 43, 42, 41, 40, 39 | card values (below) |
+| 4 | "B^Orlek_TRQ9A" | 38, 37, 41, 36, 35 | card values (below) |
+| 5 | "NPORT_F" | 29, 28, 41, 0 | 3 ports, "L3Sect_C_T2p5.s3p" |
+| 6 | "NPORT_F" | 27, 26, 41, 0 | 3 ports, "CapS_W390L200.s3p" |
+| 7 | "NPORT_F" | 25, 24, 41, 0 | 3 ports, "CapG_W350L220.s3p" |
+| 8 | "NPORT_F" | 28, 24, 41, 0 | 3 ports, "M4line_W30L15.s3p" |
+| 9 | "NPORT_F" | 23, 29, 41, 0 | 3 ports, "M4line_W30L300.s3p" |
+| 10 | "NPORT_F" | 23, 31, 41, 0 | 3 ports, "M4line_W30L60.s3p" |
+| 11 | "bondpad_tovrik4" | 22, 41 | pad values (below) |
+| 12 | "NPORT_F" | 26, 23, 41, 0 | 3 ports, "M4line_W30L30.s3p" |
+| 13 | "NPORT_F" | 21, 27, 41, 0 | 3 ports, "M4line_W60L40.s3p" |
+| 14 | "NPORT_F" | 20, 33, 41, 0 | 3 ports, "M4line_W10L140.s3p" |
+| 15 | "NPORT_F" | 20, 19, 41, 0 | 3 ports, "M4line_W50L80.s3p" |
+| 16 | "bondpad_tovrik4" | 18, 41 | pad values |
+| 17 | "NPORT_F" | 18, 20, 41, 0 | 3 ports, "M4line_W50L80.s3p" |
+| 18 | "^DCVS" | 34, 0 | 1 = `Ths` |
+| 19 | "RES" | 43, 17 | 1 = 0.9 |
+| 20 | "RES" | 38, 16 | 1 = 0.9 |
+| 21 | "CAP" | 16, 15 | 1 = 2.4e-12 |
+| 22 | "CAP" | 16, 15 | 1 = -2.4e-12 |
+| 23 | "RES" | 22, 21 | 1 = 1.8159999999999998 |
+| 24 | "SRL" | 30, 37 | 1 = 0, 2 = 0 |
+| 25 | "SRL" | 32, 42 | 1 = 0, 2 = 0 |
+| 26 | "SRL" | 41, 14 | 1 = 0.001, 2 = 1e-13 |
+| 27 | "RES" | 39, 34 | 1 = 0.001 |
+| 28 | "CAP" | 16, 15 | 1 = 2.4e-12 |
+| 29 | "CAP" | 16, 15 | 1 = -2.4e-12 |
+| 30 | "CAP" | 17, 13 | 1 = 2.4e-12 |
+| 31 | "CAP" | 17, 13 | 1 = -2.4e-12 |
+| 32 | "RES" | 35, 34 | 1 = 0.001 |
+| 33 | "IND" | 6, 12 | 1 = 0 |
+| 34 | "IND" | 5, 11 | 1 = 0 |
+| 35 | "IND" | 10, 2 | 1 = 0 |
+| 36 | "IND" | 9, 3 | 1 = 0 |
+| 37 | "CCCS" | 18, 11, 0, 11 | gain (below) |
+| 38 | "CCCS" | 19, 4, 0, 4 | gain |
+| 39 | "CCCS" | 22, 12, 0, 12 | gain |
+| 40 | "bondpad_tovrik4" | 19, 41 | pad values |
+| 41 | "CCCS" | 25, 7, 0, 7 | gain |
+| 42 | "bondpad_tovrik4" | 17, 41 | pad values |
+| 43 | "bondpad_tovrik4" | 16, 41 | pad values |
+| 44 | "bondpad_tovrik4" | 16, 41 | pad values |
+| 45 | "bondpad_tovrik4" | 16, 41 | pad values |
+| 46 | "CCCS" | 14, 8, 0, 8 | gain |
+| 47 | "CCCS" | 17, 9, 0, 9 | gain |
+| 48 | "CCCS" | 16, 1, 0, 1 | gain |
+| 49 | "CCCS" | 16, 10, 0, 10 | gain |
+)";
+const char* const kDiePadValues =
+    "1 `w` = 0.000177, 2 `l` = 0.000177, 3 `SIMULATION_TEMPERATURE` = the block's `SIMULATION_TEMPERATURE`";
+const char* const kDieGain = "1 = `Scale_factor` - 1, 2 to 6 = 0";
+
+using DieSymbols = std::map<std::string, double>;
+using DieWrites = std::map<int, std::function<double(const DieSymbols&)>>;
+
+// A written value of the die's table: a number, a name, or a name less a number.
+double DieValue(std::string text, const DieSymbols& symbols) {
+    std::erase(text, '`');
+    if (const auto minus = text.find(" - "); minus != std::string::npos)
+        return DieValue(text.substr(0, minus), symbols) - std::stod(text.substr(minus + 3));
+    const auto symbol = symbols.find(text);
+    return symbol != symbols.end() ? symbols.at(text) : std::stod(text);
+}
+
+// "1 = 0.001, 2 = 1e-13", "1 = `Ths`", "2 to 6 = 0"; the lists of named
+// values as the device tables' reader reads them.
+DieWrites ReadDieWrites(const std::string& text) {
+    DieWrites writes;
+    if (text.find('`') < text.find(" = ")) {
+        for (const auto& [index, w] : zar::test::ReadNamedWrites(text))
+            writes[index] = [w](const DieSymbols& symbols) { return w.At(symbols); };
+        return writes;
+    }
+    std::istringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        const auto equals = entry.find(" = ");
+        const auto to = entry.find(" to ");
+        const int first = std::stoi(entry.substr(0, std::min(equals, to)));
+        const int last = to < equals ? std::stoi(entry.substr(to + 4, equals - to - 4)) : first;
+        const std::string value = entry.substr(equals + 3);
+        for (int i = first; i <= last; ++i)
+            writes[i] = [value](const DieSymbols& symbols) { return DieValue(value, symbols); };
+    }
+    return writes;
+}
+
+struct DieRow {
+    std::string reference;
+    std::vector<int> nodes;
+    std::string values;
+};
+
+std::vector<DieRow> ReadDieTable() {
+    const auto trim = [](const std::string& text) {
+        const auto first = text.find_first_not_of(" \"");
+        const auto last = text.find_last_not_of(" \"");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    };
+    std::vector<DieRow> rows;
+    std::istringstream lines(kDieTable);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        std::vector<std::string> cells;
+        std::istringstream in(line.substr(1));
+        for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+        EXPECT_EQ(cells.size(), 4u) << line;
+        if (cells.size() != 4) continue;
+        DieRow row{trim(cells[1]), {}, trim(cells[3])};
+        std::istringstream nodes(cells[2]);
+        for (std::string node; std::getline(nodes, node, ',');) row.nodes.push_back(std::stoi(node));
+        EXPECT_EQ(std::stoi(cells[0]), static_cast<int>(rows.size()) + 1) << line;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The die placed through the plug-in, as the simulator places it, over two
+// points with different parameter values: every component's reference,
+// element, nodes and, at both points, every value of its element (unset
+// where its row writes none; of a Touchstone block its port count and the
+// path of its own file).
+TEST_F(Orlek_TRQ4A_50Test, DieComponentsFollowItsTable) {
+    const std::vector<DieRow> rows = ReadDieTable();
+    ASSERT_EQ(rows.size(), 49u);
+    PlacedInstance die("BB1_DWuq_sym_lossy_RFLDMOS1",
+                       {{"Ths", "50;-7.5"}, {"Scale_factor", "4;1"}, {"radius1", "3.2e-5;1"},
+                        {"SIMULATION_TEMPERATURE", "300.15;350"}},
+                       {1e9, 2e9}, zar::test::QuietElementOptions());
+    const std::vector<DieSymbols> symbols = {
+        {{"Ths", 50}, {"Scale_factor", 4}, {"the block's SIMULATION_TEMPERATURE", 300.15}},
+        {{"Ths", -7.5}, {"Scale_factor", 1}, {"the block's SIMULATION_TEMPERATURE", 350}}};
+    const std::vector<IKModelComponent*> components = zar::test::Components(die.Model());
+    ASSERT_EQ(components.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const DieRow& row = rows[k];
+        SCOPED_TRACE("row " + std::to_string(k + 1) + " " + row.reference);
+        IKModelComponent* c = components[k];
+        EXPECT_EQ(Utf16ToUtf8(WideView(KBB1_DWuq_sym_lossy_RFLDMOS1_SDD::s_Description.rows[k].reference)),
+                  row.reference);
+        EXPECT_EQ(zar::test::ElementOf(c), row.reference.substr(row.reference.find('^') + 1));
+        EXPECT_EQ(zar::test::NodesOf(c), row.nodes);
+        const std::size_t ports = row.values.find(" ports, ");
+        if (ports != std::string::npos) {
+            EXPECT_EQ(zar::test::ElementOf(c), "NPORT_F");
+            std::string file = row.values.substr(ports + 8);
+            std::erase(file, '"');
+            for (int point = 0; point < 2; ++point)
+                EXPECT_EQ(zar::test::ValueOf(c, 1, point), std::stod(row.values.substr(0, ports)));
+            ComPtr<IKEnumParamData> list;
+            IKParameterData* path = nullptr;
+            const char16_t* text = nullptr;
+            ASSERT_EQ(c->QueryInterface(IID_IKEnumParamData, reinterpret_cast<void**>(list.Put())), S_OK);
+            ASSERT_EQ(list->GetParameter(2, &path), S_OK);
+            ASSERT_EQ(path->GetString(&text), S_OK);
+            EXPECT_EQ(Utf16ToUtf8(WideView(text)),
+                      Utf16ToUtf8(DataFilePath("Orlek_TRQ4A_50.dll", Utf8ToUtf16(file))));
+            continue;
+        }
+        const std::string text = row.values.rfind("card values", 0) == 0  ? kDieCardValues
+                                 : row.values.rfind("pad values", 0) == 0 ? kDiePadValues
+                                 : row.values.rfind("gain", 0) == 0       ? kDieGain
+                                                                          : row.values;
+        const DieWrites writes = ReadDieWrites(text);
+        const int count = zar::test::ParamCount(c);
+        ASSERT_GT(count, writes.rbegin()->first);
+        for (int point = 0; point < 2; ++point)
+            for (int i = 1; i < count; ++i) {
+                const auto w = writes.find(i);
+                const double expected = w == writes.end() ? DBL_MAX : w->second(symbols[std::size_t(point)]);
+                EXPECT_EQ(zar::test::ValueOf(c, i, point), expected) << "index " << i << " point " << point;
+            }
+    }
 }
 
 // The value of the DC source among the leaves of a placed nonlinear aggregate.
