@@ -13,6 +13,7 @@
 #include "sdk/IKExtract_Model.h"
 #include "sdk/IKModelComponent.h"
 #include "sdk/IKNLAgregateModel.h"
+#include "simulator/AggregateWalk.h"
 #include "simulator/LinearAnalysis.h"
 #include "simulator/NetlistWriter.h"
 #include "simulator/PluginSet.h"
@@ -155,12 +156,29 @@ TEST_F(FrameworkProfilesTest, NetlistsFitTheScaledAdmittanceOrWriteTheMultiplier
     }
 }
 
-// The simulator flattens a nonlinear aggregate: each leaf scaled by its multiplier.
+// The simulator flattens a nonlinear aggregate: each leaf scaled by its
+// multiplier, a passive aggregate's elements, which it assembles by their
+// stamps, by the product of theirs and the aggregate's.
 TEST_F(FrameworkProfilesTest, FlatteningScalesEachLeafByItsMultiplier) {
-    for (double m : {1.0, 4.0}) {
-        const auto points = Analyse("TEST_EXT_NLAGG", {"M=" + std::to_string(m)}, {1e9});
-        EXPECT_NEAR(points[0].y(0, 1).real(), -m / 100.0, 1e-15);
-        EXPECT_NEAR(points[0].noise(0, 0).real(), 300.15 / 290.0 * m / 100.0, 1e-15);
+    const struct {
+        const char* element;
+        std::vector<std::string> settings;
+        double m;
+    } cases[] = {{"TEST_EXT_NLAGG", {"M=1"}, 1.0},
+                 {"TEST_EXT_NLAGG", {"M=4"}, 4.0},
+                 {"TEST_EXT_NLNESTED", {"M=3", "MI=2"}, 6.0},
+                 {"TEST_EXT_NLNESTED", {"M=0.5"}, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.settings.front());
+        const auto instance = Place(c.element, c.settings, {1e9});
+        const auto flat = zar::host::AssembledAggregate(instance->Model(), 2);
+        ASSERT_TRUE(flat);
+        ASSERT_EQ(flat->leaves.size(), 1u);
+        EXPECT_EQ(flat->leaves[0].element, "RES");
+        EXPECT_EQ(flat->leaves[0].multiplier, c.m);
+        const auto points = Analyse(c.element, c.settings, {1e9});
+        EXPECT_NEAR(points[0].y(0, 1).real(), -c.m / 100.0, 1e-15);
+        EXPECT_NEAR(points[0].noise(0, 0).real(), 300.15 / 290.0 * c.m / 100.0, 1e-15);
     }
 }
 

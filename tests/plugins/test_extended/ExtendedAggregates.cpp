@@ -63,6 +63,34 @@ void KTestExtNLAgg::SetComponentParams(const KIndex& point) {
     m_res.SetMultiplier(GetRealParam(1, point));
 }
 
+constinit KParamDef KTestExtPassive::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"M", IKParamDef::Real, kNone, 0, u"1", u"Multiplier"),
+    KParamDef::Terminator(),
+};
+
+KTestExtPassive::KTestExtPassive() : KAgregateModel(2, 2, true), m_res(u"RES", &m_firstComponent, 1, 2) {}
+
+void KTestExtPassive::SetComponentParams(const KIndex& point) {
+    m_res.SetRealParam(1, point, 100.0);
+    m_res.SetMultiplier(GetRealParam(1, point));
+}
+
+constinit KParamDef KTestExtNLNested::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"M", IKParamDef::Real, kNone, 0, u"1", u"Multiplier"),
+    KParamDef(u"MI", IKParamDef::Real, kNone, 0, u"1", u"Multiplier inside"),
+    KParamDef::Terminator(),
+};
+
+KTestExtNLNested::KTestExtNLNested()
+    : KNLAgregateModelEx1(2, 2, 0), m_passive(u"TEST_EXT_PASSIVE", &m_firstComponent, 1, 2) {}
+
+void KTestExtNLNested::SetComponentParams(const KIndex& point) {
+    m_passive.SetRealParam(1, point, GetRealParam(2, point));
+    m_passive.SetMultiplier(GetRealParam(1, point));
+}
+
 // Coupling nodes 1 and 2, terminals 3 to 6.
 constinit KParamDef KTestAggCoupled::s_ParamDefs[] = {
     KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),

@@ -1,9 +1,11 @@
 #pragma once
 // Aggregates of the framework build that the first two device plug-ins
 // carry: a statistical multiplier on its components, a Touchstone block
-// placed through a node array with a count, an unknown component and a
-// nonlinear aggregate, for the tests of that build's interfaces and texts;
+// placed through a node array with a count, an unknown component and
+// nonlinear aggregates (one holding a passive aggregate), for the tests of
+// that build's interfaces and texts;
 // and the coupled inductors that its devices place.
+#include "Simulate/KAgregateModel.h"
 #include "Simulate/KAgregateNoiseMod.h"
 #include "Simulate/KNLAgregateModelEx.h"
 
@@ -81,4 +83,27 @@ public:
 
 private:
     KModelComponent m_res;
+};
+
+// A passive aggregate: a 100 ohm RES of multiplier M from terminal 1 to 2.
+class KTestExtPassive : public KAgregateModel {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestExtPassive();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_res;
+};
+
+// TEST_EXT_PASSIVE of multiplier M (its own M being MI) from terminal 1 to 2
+// in a nonlinear aggregate: 100 ohm, M x MI times.
+class KTestExtNLNested : public KNLAgregateModelEx1 {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestExtNLNested();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KModelComponent m_passive;
 };

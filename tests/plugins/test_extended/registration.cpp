@@ -15,4 +15,8 @@ KConcreteEleRecord<KTestAggCoupled> g_aggCoupled(4, 7, 3, u"user\\lumped\\TEST_A
                                                  u"Two coupled inductors", u"ZAR", 2, 0x804, 0, 0);
 KConcreteEleRecord<KTestAggQuad> g_aggQuad(4, 1, 3, u"user\\lumped\\TEST_AGG_QUAD", u"agg@test.syf",
                                            u"Four inductors, every pair coupled", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestExtPassive> g_passive(2, 2, 3, u"user\\lumped\\TEST_EXT_PASSIVE", u"ext@test.syf",
+                                            u"Passive aggregate with a multiplier", u"ZAR", 2, 0x804, 0, 0);
+KConcreteEleRecord<KTestExtNLNested> g_nlNested(2, 3, 6, u"user\\lumped\\TEST_EXT_NLNESTED", u"ext@test.syf",
+                                                u"Nonlinear aggregate holding a passive one", u"ZAR", 1, 0x804, 0, 0);
 }  // namespace
