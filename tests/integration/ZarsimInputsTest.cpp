@@ -174,6 +174,15 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
         << run.output;
     EXPECT_NE(run.output.find(" N=4 FILE=\"" + plugins + "/Orlek_TRQ4E_160_B_data1.s4p\" P3=0 "), std::string::npos)
         << run.output;
+
+    // A folder whose path holds a line break: the "#load" line cannot carry it.
+    const std::string broken = folder.Path("line\nbreak");
+    fs::create_directory(broken);
+    fs::copy_file(plugins + "/Orlek_Ampvault.so", broken + "/Orlek_Ampvault.so");
+    ExpectCases({{restemp + "--plugins '" + broken + "'", 1,
+                  "zarsim: a global line of the netlist holds a line break or another control character, which no "
+                  "netlist line can carry\n",
+                  ""}});
 }
 
 // Values that the elements cannot take are refused by name; a number below
