@@ -2,6 +2,8 @@
 #include "platform/decimal_text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -111,4 +113,11 @@ std::size_t DecimalNumberLength(std::string_view text) {
         if (digits() == 0) i = mark;  // "2meg"-like text: the e is not an exponent
     }
     return i;
+}
+
+double DecimalNumberValue(std::string_view number) {
+    // strtod rounds to nearest also where the result underflows or
+    // overflows (from_chars refuses those); a copy ends the text at its end.
+    const std::string text(number);
+    return std::strtod(text.c_str(), nullptr);
 }

@@ -77,16 +77,24 @@ void CoupledPairModel::Stamp(const KIndex& point, StampBuilder& s) {
 }
 
 int TouchstoneModel::NumbTerminals(const KIndex&) const {
-    const int ports = IntParam(1, KIndex{0, 0});
+    const int ports = SweepIntParam(1);
     if (ports < 1 || ports > TouchstoneData::kMaxPorts)
         throw std::runtime_error(Utf16ToUtf8(Name()) + ": the port count N must lie in 1.." +
                                  std::to_string(TouchstoneData::kMaxPorts));
     return ports + 1;
 }
 
+void TouchstoneModel::ComputeNoise(const KIndex& point) {
+    const double kelvin = Param(8, point);
+    if (kelvin < 0.0)
+        throw std::runtime_error("Parameter TNOISE of " + Utf16ToUtf8(Name()) +
+                                 " is a noise temperature and must not be negative");
+    ThermalNoise(point, kelvin);
+}
+
 const TouchstoneData& TouchstoneModel::Data() {
     const std::u16string path = TextParam(2);
-    const int ports = IntParam(1, KIndex{0, 0});
+    const int ports = SweepIntParam(1);
     if (!m_data || path != m_path || m_data->Ports() != ports) {
         m_data.reset();
         if (path.empty()) throw std::runtime_error(Utf16ToUtf8(Name()) + " has no Touchstone file (parameter FILE)");

@@ -35,8 +35,9 @@
 //                        0x20000): an N-port of S parameters read from a
 //                        Touchstone file (TouchstoneData.h), ports against the
 //                        last node. 1 N (2, integer), 2 FILE (path), 8 TNOISE
-//                        kelvin (290): the temperature of its thermal noise;
-//                        3 to 7 and 9 (integers) are accepted and not used.
+//                        kelvin (290): the temperature of its thermal noise,
+//                        not negative; 3 to 7 and 9 (integers) are accepted
+//                        and not used. N is one value for the whole sweep.
 //                        Between the file's frequencies S is linear in its
 //                        real and imaginary parts, beyond them the end values
 //                        hold; Y = (1 - S)(1 + S)^-1 / R. A file that is
@@ -195,7 +196,8 @@ public:
 private:
     void Stamp(const KIndex& point, StampBuilder& s) override;
     int NumbTerminals(const KIndex&) const override;
-    void ComputeNoise(const KIndex& point) override { ThermalNoise(point, Param(8, point)); }
+    // The thermal noise at TNOISE, which must not be negative.
+    void ComputeNoise(const KIndex& point) override;
     // The file's data, read again when the file or the port count changes.
     const TouchstoneData& Data();
 

@@ -130,6 +130,22 @@ int BuiltinModel::IntParam(int index, const KIndex& point) const {
     return value;
 }
 
+int BuiltinModel::SweepIntParam(int index) const {
+    const int value = IntParam(index, KIndex{0, 0});
+    IKParameterData* parameter = nullptr;
+    int rows = 0;
+    if (!m_params || FAILED(m_params->GetParameter(index, &parameter)) || !parameter ||
+        FAILED(parameter->GetNumRows(&rows)))
+        return value;
+    for (int row = 1; row < rows; ++row)
+        if (IntParam(index, KIndex{row, 0}) != value) {
+            const std::string name = Utf16ToUtf8(m_record.ParamDefs().at(static_cast<std::size_t>(index)).Name());
+            throw std::runtime_error("Parameter " + name + " of " + Utf16ToUtf8(m_name) +
+                                     " must be the same at every sweep point");
+        }
+    return value;
+}
+
 std::u16string BuiltinModel::TextParam(int index) const {
     IKParameterData* parameter = nullptr;
     const char16_t* text = nullptr;

@@ -124,6 +124,9 @@ protected:
     double Param(int index, const KIndex& point) const;
     // An integer parameter at the point, as Param.
     int IntParam(int index, const KIndex& point) const;
+    // An integer parameter that holds one value over the whole sweep (a
+    // count the element's shape follows); throws when its values differ.
+    int SweepIntParam(int index) const;
     // A text parameter; empty when missing or unset.
     std::u16string TextParam(int index) const;
     // The frequency (Hz) at the point.

@@ -93,9 +93,8 @@ public:
     // one reads as the nearest (0 or a subnormal), one too large is refused.
     double Number(std::string_view word) const {
         if (word.empty() || DecimalNumberLength(word) != word.size()) Fail("'" + Printable(word) + "' is not a number");
-        const std::string text(word);  // decimal characters only: no NUL that could end it early
-        const double value = std::strtod(text.c_str(), nullptr);
-        if (!std::isfinite(value)) Fail("'" + text + "' is not a finite number");
+        const double value = DecimalNumberValue(word);
+        if (!std::isfinite(value)) Fail("'" + std::string(word) + "' is not a finite number");
         return value;
     }
 

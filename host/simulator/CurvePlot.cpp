@@ -30,8 +30,11 @@ class PrivateFolder {
 public:
     PrivateFolder() {
         const char* base = std::getenv("TMPDIR");
-        m_path = std::string(base && *base ? base : "/tmp") + "/zarsim_plot_XXXXXX";
-        if (!::mkdtemp(m_path.data())) throw std::runtime_error("cannot create a temporary folder for the plot");
+        const std::string folder = base && *base ? base : "/tmp";
+        m_path = folder + "/zarsim_plot_XXXXXX";
+        if (!::mkdtemp(m_path.data()))
+            throw std::runtime_error("cannot create a temporary folder for the plot in " + folder + ": " +
+                                     std::strerror(errno));
     }
     ~PrivateFolder() {
         std::error_code ignored;

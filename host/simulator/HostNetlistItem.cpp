@@ -291,14 +291,46 @@ HRESULT HostNetlistItem::GetAttachment(IUnknown** attachment) {
 
 namespace {
 
+// A control character of UTF-8 text at text[i]: C0, DEL, C1 (U+0085, the
+// next line, among them) and the line and paragraph separators.
+bool ControlAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+    const unsigned lead = byte(i);
+    if (lead < 0x20 || lead == 0x7F) return true;
+    if (lead == 0xC2) return byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F;
+    return lead == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9);
+}
+
+}  // namespace
+
+void RequireNetlistText(std::string_view text, const std::string& what) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (ControlAt(text, i))
+            throw NetlistTextError(what + " holds a line break or another control character, which no netlist line "
+                                          "can carry");
+}
+
+std::string NetlistWord(std::string_view text, const std::string& what) {
+    RequireNetlistText(text, what);
+    if (!text.empty() && text.find_first_of(" \"'=;") == std::string_view::npos) return std::string(text);
+    std::string word = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') word += '\\';
+        word += c;
+    }
+    return word + '"';
+}
+
+namespace {
+
 // The elements of a parameter's value joined by ";".
-std::string ValueText(IKNetlistParam* param) {
+std::string ValueText(IKNetlistParam* param, const std::string& name) {
     int type = 0, count = 0;
     param->GetType(&type);
     param->GetCount(&count);
     if (type == 4) {
         const char* text = nullptr;
-        return SUCCEEDED(param->GetString(0, &text)) && text ? text : "?";
+        return SUCCEEDED(param->GetString(0, &text)) && text ? NetlistWord(text, "parameter " + name) : "?";
     }
     std::string out;
     for (int i = 0; i < count; ++i) {
@@ -326,7 +358,7 @@ std::string NetlistItemText(IKNetlistItem* item, const std::string& indent) {
     const char* type = nullptr;
     item->GetName(&name);
     item->GetType(&type);
-    std::string line = indent + (name ? name : "") + " " + (type ? type : "");
+    std::string line = indent + (name ? name : "") + " " + NetlistWord(type ? type : "", "the instance name");
     int count = 0;
     item->GetNodeCount(&count);
     for (int i = 0; i < count; ++i) {
@@ -335,7 +367,7 @@ std::string NetlistItemText(IKNetlistItem* item, const std::string& indent) {
         if (kind == 2) {
             const char* node = nullptr;
             item->GetNodeName(i, &node);
-            line.append(" ").append(node ? node : "?");
+            line.append(" ").append(node ? NetlistWord(node, "node name") : "?");
         } else {
             int number = -1;
             item->GetNodeNumber(i, &number);
@@ -348,9 +380,10 @@ std::string NetlistItemText(IKNetlistItem* item, const std::string& indent) {
         const char* paramName = nullptr;
         if (FAILED(item->GetParam(i, &param)) || !param) continue;
         param->GetName(&paramName);
+        const std::string named = paramName ? paramName : "";
         line += ' ';
-        if (paramName && *paramName) line += std::string(paramName) + "=";
-        line += ValueText(param);
+        if (!named.empty()) line += named + "=";
+        line += ValueText(param, named);
     }
     line += '\n';
     item->GetSubItemCount(&count);

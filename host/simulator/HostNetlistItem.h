@@ -3,7 +3,9 @@
 // name (the element name, under which the transform is looked up), type
 // (the instance name), nodes and parameters ("ID" first). A scalar
 // parameter answers every element index, since readers ask by position.
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/IKNetlistItem.h"
@@ -106,10 +108,30 @@ private:
     std::vector<HostNetlistParam> m_params;
 };
 
+// A text that no netlist line can carry: it holds a line break or another
+// control character.
+struct NetlistTextError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A text (an instance name, a node name, a text value) as one word of a
+// netlist line, in the one quoting both netlist forms share, that of the
+// "#load" line's path: as it stands when it is not empty and holds no
+// blank, no quote, no '=' and no ';' (which opens a comment); otherwise in
+// double quotes, with '"' and '\' inside written \" and \\. Throws
+// NetlistTextError for a line break (also U+0085, U+2028, U+2029) or
+// another control character, naming the text as what says ("parameter ID").
+std::string NetlistWord(std::string_view text, const std::string& what);
+// The test of NetlistWord alone, for a text that stands in a line as it is
+// (a global line): throws NetlistTextError for a control character.
+void RequireNetlistText(std::string_view text, const std::string& what);
+
 // An item as one netlist line: NAME TYPE nodes, then NAME=VALUE per
 // parameter (a parameter without a name as its bare value); values as
-// zarsim's settings write them: numbers, "re,im", "v1;v2;..." for arrays.
-// Sub-items follow on their own lines, indented by two spaces.
+// zarsim's settings write them: numbers, "re,im", "v1;v2;..." for arrays;
+// the type, named nodes and texts as NetlistWord writes them. Sub-items
+// follow on their own lines, indented by two spaces. Throws
+// NetlistTextError for a text that no line can carry.
 std::string NetlistItemText(IKNetlistItem* item, const std::string& indent = "");
 
 }  // namespace zar::host

@@ -55,13 +55,17 @@ public:
 
     void Set(const ParameterSetting& setting) {
         const int i = Find(setting.name);
-        if (i < 0) throw ParameterError("element " + m_element + " has no parameter '" + setting.name + "'" + Known());
+        if (i < 0) throw SettingError("element " + m_element + " has no parameter '" + setting.name + "'" + Known());
         const Row& row = m_rows[static_cast<std::size_t>(i)];
         if (m_state[static_cast<std::size_t>(i)] == State::Done)
-            throw ParameterError("parameter " + row.name + " is set twice");
+            throw SettingError("parameter " + row.name + " is set twice");
         if ((row.flags & IKParamDef::SynthesizedSwitch) == IKParamDef::SynthesizedSwitch)
-            throw ParameterError("parameter " + row.name + " is set by the element itself, not by the user");
-        m_values[static_cast<std::size_t>(i)] = ParseParameterValue(row.name, row.type, setting.value);
+            throw SettingError("parameter " + row.name + " is set by the element itself, not by the user");
+        try {
+            m_values[static_cast<std::size_t>(i)] = ParseParameterValue(row.name, row.type, setting.value);
+        } catch (const ParameterError& error) {
+            throw SettingError(error.what());
+        }
         m_state[static_cast<std::size_t>(i)] = State::Done;
     }
 
@@ -192,7 +196,7 @@ private:
 ParameterSetting SplitSetting(std::string_view text) {
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || equals == 0)
-        throw ParameterError("'" + std::string(text) + "' is not a parameter setting NAME=VALUE");
+        throw SettingError("'" + std::string(text) + "' is not a parameter setting NAME=VALUE");
     return {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
 }
 

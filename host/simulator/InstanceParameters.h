@@ -29,12 +29,12 @@ struct ParameterSetting {
     std::string value;
 };
 
-// "NAME=VALUE"; throws ParameterError when there is no '=' or no name.
+// "NAME=VALUE"; throws SettingError when there is no '=' or no name.
 ParameterSetting SplitSetting(std::string_view text);
 
-// Throws ParameterError for an unknown name, a name set twice, a row the
-// user may not set (a synthesized switch), a value that does not parse or
-// suit the row's type, or a default that cannot be evaluated.
+// Throws SettingError for an unknown name, a name set twice, a row the user
+// may not set (a synthesized switch), a value that does not parse or suit
+// the row's type; ParameterError for a default that cannot be evaluated.
 std::unique_ptr<HostParameterList> BuildInstanceParameters(IKElementRecord* record,
                                                            const std::vector<ParameterSetting>& settings,
                                                            const InstanceEnvironment& environment = {});

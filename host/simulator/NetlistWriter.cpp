@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "platform/text.h"
+#include "sdk/IKParamDef.h"
 #include "sdk/IKParameterData.h"
 #include "simulator/AliasService.h"
+#include "simulator/ParameterValueParser.h"
 #include "simulator/ParameterValueText.h"
 
 namespace zar::host {
@@ -238,13 +240,17 @@ HRESULT NetlistWriter::AddParameter(IKParameterData* parameter) {
     const char16_t* name = nullptr;
     parameter->GetName(&name);
     const std::string narrowName = Utf16ToUtf8(WideView(name));
-    if (!Translating()) {
-        // A netlist for the other engine leaves an unset value out of every
-        // item, so that the engine's default holds rather than the marker's number.
-        if (m_translator && IsUnsetValue(parameter)) return S_OK;
-        return AddParameterText(narrowName.c_str(), ParameterValueText(parameter));
-    }
     try {
+        if (!Translating()) {
+            // A netlist for the other engine leaves an unset value out of every
+            // item, so that the engine's default holds rather than the marker's number.
+            if (m_translator && IsUnsetValue(parameter)) return S_OK;
+            int type = IKParamDef::Terminator;
+            parameter->GetType(&type);
+            const std::string text = ParameterValueText(parameter);
+            return AddParameterText(narrowName.c_str(),
+                                    IsTextType(type) ? NetlistWord(text, "parameter " + narrowName) : text);
+        }
         HostNetlistParam value = HostNetlistParam::FromParameterData(parameter);
         // An unset value stays out of a translated item, so that the other
         // engine's default holds rather than the marker's number.

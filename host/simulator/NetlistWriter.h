@@ -9,6 +9,9 @@
 //   TLINE n1 n2 Z=.. E=.. F=..   ideal line, electrical length E (rad) at F (Hz)
 //   TABLINE n1 n2 ... LEN=..  a tabulated line, POINT f R L C G lines, ENDTABLINE
 //   * error: text             a reported error (also kept in Errors())
+// A text value is one word of its line (NetlistWord: in double quotes where
+// it holds a blank, a quote, '=' or ';'); one that holds a line break or
+// another control character is reported as an error and left out.
 // Lines are indented by scope. The node list of an element ends at its
 // count or at the first -1, whichever comes first. Node names: ground is 0; the top scope's
 // nodes are its own numbers; a nested scope's terminals take the names of

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "platform/decimal_text.h"
@@ -73,11 +72,9 @@ std::optional<double> ParseEngineeringNumber(std::string_view text) {
     text = Trim(text);
     const std::size_t length = DecimalNumberLength(text);
     if (length == 0) return std::nullopt;
-    // from_chars takes no leading '+'.
-    const std::size_t skip = text.front() == '+' ? 1 : 0;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + skip, text.data() + length, value);
-    if (error != std::errc() || end != text.data() + length) return std::nullopt;
+    // The nearest double, as the Touchstone reader takes it: a value too
+    // small for one reads as 0 or a subnormal.
+    double value = DecimalNumberValue(text.substr(0, length));
     const std::string_view suffix = text.substr(length);
     if (!suffix.empty()) {
         const auto* match = std::find_if(std::begin(kSuffixes), std::end(kSuffixes),

@@ -19,7 +19,15 @@ struct ParameterError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A finite number with an optional engineering suffix; nothing else around it.
+// A user's setting that cannot be taken: not NAME=VALUE, a name the element
+// lacks or gives twice, a value that does not parse or suit its row. The
+// command line is at fault, not the element.
+struct SettingError : ParameterError {
+    using ParameterError::ParameterError;
+};
+
+// A finite number with an optional engineering suffix; nothing else around
+// it. A value too small for a double reads as the nearest (0 or a subnormal).
 std::optional<double> ParseEngineeringNumber(std::string_view text);
 
 // The value of a row of type (IKParamDef::Type) named name.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "simulator/LinearAnalysis.h"
+#include "simulator/NonlinearEvaluator.h"
 #include "simulator/OutputFile.h"
 #include "simulator/ParameterValueParser.h"
 #include "simulator/Shells.h"
@@ -154,7 +155,17 @@ int RunAc(const CommandLine& line) {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),
                                       frequencies, {}, "--freq");
         const std::string shells = options.shellsOpen ? host::JoinShells(host::FindShells(instance)) : "";
-        const auto points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
+        std::vector<host::LinearPoint> points;
+        try {
+            points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
+        } catch (const host::AnalysisError& error) {
+            if (!host::HasNonlinearEntry(instance.Model())) throw;
+            std::fprintf(stderr,
+                         "zarsim: %s\nzarsim: note: ac linearises a nonlinear element at zero bias only inside an "
+                         "aggregate; sp (at a DC operating point) or eval serve '%s'\n",
+                         error.what(), options.element.c_str());
+            return kExitFailed;
+        }
         WarnOpenShells(shells);
         NoteTiedNodes(options.ties.nodes, options.ties.gmin);
         const int ports = points.empty() ? 0 : static_cast<int>(points.front().s.rows());
@@ -181,6 +192,8 @@ int RunAc(const CommandLine& line) {
         }
         if (options.csv)
             written = WriteResultFile(*options.csv, [&](std::ostream& out) { WriteCsv(out, points, shells); }) && written;
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

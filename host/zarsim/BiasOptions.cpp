@@ -19,14 +19,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-// A terminal number: digits only, at least 1.
-int ParseTerminal(const std::string& option, const std::string& text) {
-    const bool digits = !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || std::stoi(text) < 1)
-        throw std::invalid_argument(option + ": '" + text + "' is not a terminal (terminals are numbered from 1)");
-    return std::stoi(text);
-}
-
 double ParseValue(const std::string& option, const std::string& text) {
     const auto value = host::ParseEngineeringNumber(text);
     if (!value) throw std::invalid_argument(option + ": '" + text + "' is not a number");
@@ -40,6 +32,13 @@ std::string Number(double value) {
 }
 
 }  // namespace
+
+int ParseTerminal(const std::string& option, const std::string& text) {
+    const bool digits = !text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoi(text) < 1)
+        throw std::invalid_argument(option + ": '" + text + "' is not a terminal (terminals are numbered from 1)");
+    return std::stoi(text);
+}
 
 double ParseGmin(const std::string& text) {
     const double gmin = ParseValue("--gmin", text);

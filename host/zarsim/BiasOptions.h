@@ -32,6 +32,10 @@ struct BiasOptions {
 bool TakeBiasOption(const std::vector<std::string>& args, std::size_t& i, OptionValues& values, BiasOptions& options,
                     std::string& problem);
 
+// A terminal number: digits only, at least 1. Throws std::invalid_argument
+// naming option and quoting text.
+int ParseTerminal(const std::string& option, const std::string& text);
+
 // The value of --gmin: a positive number. Throws std::invalid_argument.
 double ParseGmin(const std::string& text);
 

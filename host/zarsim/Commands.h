@@ -38,5 +38,9 @@ int RunSp(const CommandLine& line);
 
 // Usage error: prints the problem and the help text, returns kExitUsage.
 int Usage(const std::string& problem);
+// A parameter setting that cannot be taken (no NAME=VALUE, a name unknown
+// or given twice, a value that does not read): prints the problem alone,
+// returns kExitUsage.
+int SettingProblem(const std::string& problem);
 
 }  // namespace zar::zarsim

@@ -45,7 +45,7 @@ bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::strin
                 else if (arg == "--step") options.step = ParseTerminalSweep(arg, value);
                 else if (arg == "--csv") options.csv = value;
                 else if (arg == "--plot") options.plot = value;
-                else options.plotCurrent = ParseTerminalSweep(arg, value + "=0:0:1").terminal;
+                else options.plotCurrent = ParseTerminal(arg, value);
             } catch (const std::invalid_argument& error) {
                 problem = error.what();
             }
@@ -271,6 +271,8 @@ int RunDc(const CommandLine& line) {
         for (const std::string* written : {&options.csv, &options.plot})
             if (!written->empty() && !rows.empty()) std::printf("wrote %s\n", written->c_str());
         return all ? kExitDone : kExitFailed;
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

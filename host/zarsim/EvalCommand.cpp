@@ -243,6 +243,8 @@ int RunEval(const CommandLine& line) {
                                      "serve it");
         else
             EvaluateAndPrint(options.element, instance.Model(), instance.Record(), options.samples, options);
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

@@ -78,6 +78,8 @@ int RunShow(const CommandLine& line) {
         values = host::BuildInstanceParameters(record, settings);
         const bool synthesized = host::SynthesizeSwitches(record, *values, SweepPoints(*values));
         if (settings.empty() && !synthesized) values.reset();
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

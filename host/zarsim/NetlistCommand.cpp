@@ -93,8 +93,16 @@ int RunNetlist(const CommandLine& line) {
         return Usage(error.what());
     }
     try {
-        host::PlacedInstance instance(element, host::PlacedInstance::ParseSettings(settings), std::move(sweep), {},
-                                      "--freq");
+        const std::vector<host::ParameterSetting> parsed = host::PlacedInstance::ParseSettings(settings);
+        // A setting that no netlist line can carry is the command line's fault.
+        for (const host::ParameterSetting& setting : parsed) {
+            try {
+                host::RequireNetlistText(setting.value, "parameter " + setting.name);
+            } catch (const host::NetlistTextError& error) {
+                throw host::SettingError(error.what());
+            }
+        }
+        host::PlacedInstance instance(element, parsed, std::move(sweep), {}, "--freq");
         const int terminals = instance.NodeCount();
         host::ReturnNestedNumbering(instance.Model(), terminals);
         host::AliasService aliases;
@@ -110,8 +118,10 @@ int RunNetlist(const CommandLine& line) {
         } else {
             WriteByModel(element, instance, writer, level);
         }
-        if (translation)
-            for (const std::string& header : translation->HeaderLines()) std::printf("%s\n", header.c_str());
+        std::vector<std::string> headers;
+        if (translation) headers = translation->HeaderLines();
+        for (const std::string& header : headers) host::RequireNetlistText(header, "a global line of the netlist");
+        for (const std::string& header : headers) std::printf("%s\n", header.c_str());
         std::fputs(writer.Text().c_str(), stdout);
         NoteNotFinite(writer.NotFiniteValues());
         if (translation && !translation->Errors().empty()) return kExitFailed;
@@ -119,6 +129,8 @@ int RunNetlist(const CommandLine& line) {
         std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
                      writer.Errors().size());
         return kExitFailed;
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

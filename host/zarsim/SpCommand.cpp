@@ -216,6 +216,8 @@ int RunSp(const CommandLine& line) {
             if (!written) return kExitOutput;
             std::printf("wrote %s\n", options.touchstone.c_str());
         }
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

@@ -145,6 +145,8 @@ int RunTree(const CommandLine& line) {
             if (values) PrintValues(leaf);
             if (flat->nonlinear) PrintLinearAggregate(leaf, values);
         }
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

@@ -96,6 +96,11 @@ int Usage(const std::string& problem) {
     return kExitUsage;
 }
 
+int SettingProblem(const std::string& problem) {
+    std::fprintf(stderr, "zarsim: %s\n", problem.c_str());
+    return kExitUsage;
+}
+
 }  // namespace zar::zarsim
 
 int main(int argc, char** argv) {

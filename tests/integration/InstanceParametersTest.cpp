@@ -207,7 +207,7 @@ TEST(ZarsimShowTest, RefusesBadSettingsBeforeShowingAnything) {
     };
     for (const auto& c : kCases) {
         const ZarsimRun run = RunZarsim(c.arguments);
-        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.status, 2) << c.arguments;
         EXPECT_EQ(run.errors, c.message) << c.arguments;
         EXPECT_EQ(run.output, "") << c.arguments;
     }

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ele_fact/ElementRegistry.h"
+#include "platform/com_ptr.h"
 #include "platform/loader.h"
+#include "platform/text.h"
 #include "sdk/IKElementAlias.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKExtractorInfo.h"
 #include "sdk/IKExtractorService.h"
 #include "sdk/IKNetExtractor.h"
 #include "simulator/AliasService.h"
+#include "simulator/HostNetlistItem.h"
 #include "simulator/NetlistWriter.h"
 #include "support/FakeParameters.h"
 #include "simulator/PluginSet.h"
@@ -20,6 +24,10 @@
 namespace {
 
 using zar::host::AliasService;
+using zar::host::HostNetlistItem;
+using zar::host::HostNetlistParam;
+using zar::host::NetlistItemText;
+using zar::host::NetlistTextError;
 using zar::host::NetlistWriter;
 
 TEST(NetlistWriter, WritesElementsPrimitivesAndLines) {
@@ -228,6 +236,94 @@ TEST(NetlistWriter, WritesParameterObjectsAsSettings) {
     EXPECT_EQ(writer.AddParameter(&r), S_OK);
     writer.EndElement();
     EXPECT_NE(writer.Text().find("RES 1 2 R=25"), std::string::npos) << writer.Text();
+}
+
+// The words of a netlist line as a reader of its syntax takes them: runs of
+// characters between blanks, where a double quote opens a run that blanks do
+// not end, up to the next double quote, and in which \" and \\ stand for
+// a quote and a backslash.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+const std::string kOneWordTexts[] = {"plain", "q r", "/sp ace/x.s2p", "a=b", "say \"hi\"", "it's", "a;b",
+                                     "back\\slash end\\", "", "\u00fcber \u00e9t\u00e9", "a\\b"};
+const std::string kUncarriedTexts[] = {"x\n#load \"other.dll\"\nVA:restemp y", "cr\r", "tab\there",
+                                       "del\x7f", "next\u0085line", "line\u2028separator"};
+
+// A text, whatever it holds, stays one word of its line in both forms: the
+// writer's own and an item's (the form written for the other engine).
+TEST(NetlistWriter, ATextStaysOneWordOfItsLine) {
+    for (const std::string& text : kOneWordTexts) {
+        zar::test::FakeParameterList list;
+        auto& parameter = list.Add(u"T", IKParamDef::String, {});
+        parameter.SetText(Utf8ToUtf16(text));
+        NetlistWriter writer;
+        writer.BeginElement("X", 2, kTwo);
+        EXPECT_EQ(writer.AddParameter(&parameter), S_OK);
+        writer.EndElement();
+        EXPECT_TRUE(writer.Errors().empty()) << text;
+        ASSERT_EQ(writer.Text().back(), '\n');
+        EXPECT_EQ(writer.Text().find('\n'), writer.Text().size() - 1) << text;
+        EXPECT_EQ(Words(writer.Text().substr(0, writer.Text().size() - 1)),
+                  (std::vector<std::string>{"X", "1", "2", "T=" + text}))
+            << writer.Text();
+
+        const auto item = ComPtr<IKNetlistItem>::Adopt(
+            new HostNetlistItem("NAME", text, {"0", text}, {HostNetlistParam::Text("S", text)}));
+        const std::string line = NetlistItemText(item.Get());
+        ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
+        EXPECT_EQ(Words(line.substr(0, line.size() - 1)),
+                  (std::vector<std::string>{"NAME", text, "0", text, "S=" + text}))
+            << line;
+    }
+}
+
+// A text that holds a line break or another control character is written
+// in neither form: the writer reports it and writes no line of it.
+TEST(NetlistWriter, ATextThatNoLineCanCarryIsAnError) {
+    const std::string error =
+        "parameter T holds a line break or another control character, which no netlist line can carry";
+    for (const std::string& text : kUncarriedTexts) {
+        zar::test::FakeParameterList list;
+        auto& parameter = list.Add(u"T", IKParamDef::FileName, {});
+        parameter.SetText(Utf8ToUtf16(text));
+        NetlistWriter writer;
+        writer.BeginElement("X", 2, kTwo);
+        EXPECT_EQ(writer.AddParameter(&parameter), E_INVALIDARG) << text;
+        writer.EndElement();
+        EXPECT_EQ(writer.Errors(), std::vector<std::string>{error}) << text;
+        EXPECT_EQ(writer.Text(), "* error: " + error + "\nX 1 2\n");
+
+        const auto item = ComPtr<IKNetlistItem>::Adopt(
+            new HostNetlistItem("NAME", "I1", {"0"}, {HostNetlistParam::Text("T", text)}));
+        try {
+            NetlistItemText(item.Get());
+            ADD_FAILURE() << "written: " << text;
+        } catch (const NetlistTextError& refused) {
+            EXPECT_EQ(refused.what(), error);
+        }
+    }
 }
 
 TEST(NetlistWriter, AnswersItsInterfaceAndItsAliasService) {

@@ -20,6 +20,9 @@ TEST(ParameterSettingsTest, NumbersTakeEngineeringSuffixes) {
         {"5f", 5e-15},     {"2.2p", 2.2e-12}, {"4n", 4e-9},     {"7u", 7e-6},    {"3m", 3e-3},
         {"10k", 1e4},      {"1meg", 1e6},     {"1MEG", 1e6},    {"3G", 3e9},     {"2t", 2e12},
         {"1e3k", 1e6},     {" 6K ", 6e3},     {"2.5E+2", 250},
+        // Below the doubles: the nearest one, as the Touchstone reader takes it.
+        {"1e-330", 0},     {"-1e-400", 0},    {"2e-324", 0},    {"3e-324", 4.9406564584124654e-324},
+        {"1e-310", 1e-310},
     };
     for (const auto& c : kCases) {
         const auto value = ParseEngineeringNumber(c.text);

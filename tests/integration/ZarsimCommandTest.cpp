@@ -64,9 +64,9 @@ TEST(ZarsimCommandTest, EachKindOfFailureHasItsExitCodeAndMessage) {
         {"eval TEST_NLPOLY --v 1,1 --noise 2G:1G:2", 2,
          "zarsim: --noise: the sweep '2G:1G:2' runs downward; a sweep rises from START to STOP: write "
          "'1G:2G:2'\n"},
+        {"ac TEST_RES R=2x --freq 1G", 2, "zarsim: parameter R: '2x' is not a number\n"},
         // 1: the model or the analysis failed; frequencies in engineering form.
         {"ac TEST_NLPOLY --freq 1e308", 1, "error X1: GetYMatrix not implemented\n"},
-        {"ac TEST_RES R=2x --freq 1G", 1, "zarsim: parameter R: '2x' is not a number\n"},
         // 3: results printed, some of them not finite.
         {"eval TEST_NLPOLY --v 1e308,1e308 --order 2", 3,
          "zarsim: 10 value(s) of the results are not finite (inf or nan)\n"},

@@ -147,6 +147,87 @@ TEST(ZarsimInputsTest, ThePlotWritesOnlyItsOwnFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"empty.svg", "iv.svg", "iv.svg.csv", "pipe.svg"}));
 }
 
+// A text written into a netlist keeps the netlist's structure: quoted where
+// it holds a blank, a quote or '=', refused where it holds a line break.
+TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
+    const std::string restemp = "netlist VA:restemp --aplac ";
+    ExpectCases({
+        {restemp + "'ID=x\n#load \"other.dll\"\nVA:restemp y'", 2,
+         "zarsim: parameter ID holds a line break or another control character, which no netlist line can carry\n",
+         ""},
+        {restemp + "'ID=q r'", 0, "", "\nVA:restemp \"q r\" 1 2 3 SIMULATION_TEMPERATURE="},
+        {restemp + "'ID=a\"b'", 0, "", "\nVA:restemp \"a\\\"b\" 1 2 3 SIMULATION_TEMPERATURE="},
+        {restemp + "ID=a=b", 0, "", "\nVA:restemp \"a=b\" 1 2 3 SIMULATION_TEMPERATURE="},
+    },
+                ZAR_BIN_DIR);
+
+    // The data files beside plug-ins in a folder whose path holds a blank.
+    const TempFolder folder("zar_netlist");
+    const std::string plugins = folder.Path("sp ace");
+    fs::create_directory(plugins);
+    for (const char* file : {"Orlek_Ampvault.so", "Orlek_TRQ4E_160.so", "Orlek_TRQ4E_160_A_data1.s2p",
+                             "Orlek_TRQ4E_160_A_data2.s2p", "Orlek_TRQ4E_160_B_data1.s4p"})
+        fs::copy_file(std::string(ZAR_BIN_DIR) + "/" + file, plugins + "/" + file);
+    const ZarsimRun run = RunZarsim("netlist Orlek_TRQ4E_160_V1p1 --aplac --plugins '" + plugins + "'");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("#load \"" + plugins + "/Orlek_Ampvault_APLAC.dll\" TYPE=MODEL"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(" N=4 FILE=\"" + plugins + "/Orlek_TRQ4E_160_B_data1.s4p\" P3=0 "), std::string::npos)
+        << run.output;
+
+    // A folder whose path holds a line break: the "#load" line cannot carry it.
+    const std::string broken = folder.Path("line\nbreak");
+    fs::create_directory(broken);
+    fs::copy_file(plugins + "/Orlek_Ampvault.so", broken + "/Orlek_Ampvault.so");
+    ExpectCases({{restemp + "--plugins '" + broken + "'", 1,
+                  "zarsim: a global line of the netlist holds a line break or another control character, which no "
+                  "netlist line can carry\n",
+                  ""}});
+}
+
+// Values that the elements cannot take are refused by name; a number below
+// the doubles reads as the nearest one, as in a Touchstone file.
+TEST(ZarsimInputsTest, ValuesOutsideTheirRangeAreRefusedOrRead) {
+    const std::string nport = "ac NPORT_F FILE=" + Fixture("cr_line_ends.s2p");
+    ExpectCases({
+        {nport + " N=2 TNOISE=-290 --freq 1G", 1,
+         "error S1: Parameter TNOISE of NPORT_F is a noise temperature and must not be negative\n", ""},
+        {nport + " 'N=2;3' --freq 1G:2G:2", 1,
+         "error S1: Parameter N of NPORT_F must be the same at every sweep point\n", ""},
+        {"show TEST_RES R=1e-330", 0, "", "  1    R                        0\n"},
+    });
+}
+
+// A setting or an option the command line gives that cannot be read exits
+// with 2 and quotes what the user wrote; a failure names where and why.
+TEST(ZarsimInputsTest, MessagesSayWhatIsWrong) {
+    const TempFolder folder("zar_messages");
+    const std::string plot = "dc TEST_RES --sweep 1=0:1:3 --plot " + folder.Path("iv.svg");
+    ExpectCases({
+        {"ac TEST_RES R --freq 1G", 2, "zarsim: 'R' is not a parameter setting NAME=VALUE\n", ""},
+        {"dc TEST_RES R=1 R=2", 2, "zarsim: parameter R is set twice\n", ""},
+        {"sp TEST_RES Q=1 --ports 1,2 --freq 1G", 2,
+         "zarsim: element TEST_RES has no parameter 'Q' (its parameters: ID, R, T)\n", ""},
+        {"eval TEST_NLPOLY =1 --v 1,1", 2, "zarsim: '=1' is not a parameter setting NAME=VALUE\n", ""},
+        {"tree TEST_AGG_RC R", 2, "zarsim: 'R' is not a parameter setting NAME=VALUE\n", ""},
+        {"netlist TEST_AGG_RC R=1 R=1", 2, "zarsim: parameter R is set twice\n", ""},
+        {plot + " --plot-current 1=", 2,
+         "zarsim: --plot-current: '1=' is not a terminal (terminals are numbered from 1)\n", ""},
+    });
+    const ZarsimRun noFolder = RunZarsim(plot, ZAR_TEST_PLUGIN_DIR, "TMPDIR=/no_such_zar_folder ");
+    EXPECT_EQ(noFolder.status, 4);
+    EXPECT_EQ(noFolder.errors,
+              "zarsim: cannot create a temporary folder for the plot in /no_such_zar_folder: No such file or "
+              "directory\n");
+    ExpectCases({{"ac _VADaziz_VA --freq 1G", 1, "error _VADaziz_VA: GetYMatrix not implemented\n", ""}}, ZAR_BIN_DIR);
+    const ZarsimRun nonlinear = RunZarsim("ac _VADaziz_VA --freq 1G", ZAR_BIN_DIR);
+    EXPECT_NE(nonlinear.errors.find("zarsim: the model failed to give its admittance matrix at 1 GHz\n"
+                                    "zarsim: note: ac linearises a nonlinear element at zero bias only inside an "
+                                    "aggregate; sp (at a DC operating point) or eval serve '_VADaziz_VA'\n"),
+              std::string::npos)
+        << nonlinear.errors;
+}
+
 // NPORT_F reads its file strictly and says what is wrong with it.
 TEST(ZarsimInputsTest, TouchstoneFilesAreReadStrictly) {
     const TempFolder folder("zar_nport");

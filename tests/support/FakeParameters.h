@@ -1,9 +1,10 @@
 #pragma once
 // A parameter list as the simulator hands one to a model: real, integer or
-// complex values per sweep point (rows follow the frequency sweep), each with
-// its definition row. Enough for the model-base tests; the framework's own
-// parameter objects are tested on their own.
+// complex values per sweep point (rows follow the frequency sweep), or a
+// text, each with its definition row. Enough for the model-base tests; the
+// framework's own parameter objects are tested on their own.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ public:
         return S_OK;
     }
     HRESULT GetString(const char16_t** text) override {
-        *text = nullptr;
-        return E_FAIL;
+        *text = m_text ? m_text->c_str() : nullptr;
+        return m_text ? S_OK : E_FAIL;
     }
     HRESULT GetDataModel(IKEnumParamData** list) override {
         *list = nullptr;
@@ -63,6 +64,8 @@ public:
     std::vector<double>& Values() { return m_values; }
     // Imaginary parts of a complex parameter, by row as the values.
     void SetImaginary(std::vector<double> imaginary) { m_imaginary = std::move(imaginary); }
+    // The text a parameter of a text type answers (none: GetString fails).
+    void SetText(std::u16string text) { m_text = std::move(text); }
 
 private:
     // One value answers every point; a list answers by row.
@@ -75,6 +78,7 @@ private:
     std::u16string m_name;
     std::vector<double> m_values;
     std::vector<double> m_imaginary;
+    std::optional<std::u16string> m_text;
     KParamDef m_def;
 };
 
