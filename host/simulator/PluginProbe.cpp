@@ -198,8 +198,11 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules) c
             }
             lastMessage.clear();
             deadline = Clock::now() + m_patience;
-        } else if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
-            lastMessage = line.substr(0, kMessageLimit);
+        } else if (const auto last = line.find_last_not_of(" \t\r"); last != std::string_view::npos) {
+            // Shown on a terminal: no control characters of a damaged module's making.
+            lastMessage = line.substr(0, std::min(last + 1, kMessageLimit));
+            std::replace_if(lastMessage.begin(), lastMessage.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
         }
     };
     while (!ended) {

@@ -197,16 +197,16 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
     const auto leftOut = [&](const std::string& file, const std::string& why) {
         return "plug-in " + folder.Path(file) + " left out: " + why;
     };
-    const std::string copy =
-        "a second copy of the plug-in " + folder.Path("test_elements.so") + " (the same file): its elements are registered already";
+    const std::string trial = "its trial load in a child process ", segv = "killed by signal 11 (Segmentation fault)";
+    const std::string copy = "a second copy of the plug-in " + folder.Path("test_elements.so") +
+                             " (the same file): its elements are registered already";
     EXPECT_EQ(plugins.Notes(),
               (std::vector<std::string>{
-                  leftOut("crash_at_load.so", "its trial load in a child process was killed by signal 11 (Segmentation fault)"),
+                  leftOut("crash_at_load.so", trial + "was " + segv),
                   leftOut("exit_at_load.so",
-                          "its trial load in a child process ended with exit status 3: exit_at_load: cannot work in this process"),
-                  leftOut("hang_at_load.so", "its trial load in a child process did not finish within 3 s"),
-                  leftOut("crash_at_unload.so",
-                          "its trial unload in a child process was killed by signal 11 (Segmentation fault)"),
+                          trial + "ended with exit status 3: exit_at_load: cannot work in this process?[2J"),
+                  leftOut("hang_at_load.so", trial + "did not finish within 3 s"),
+                  leftOut("crash_at_unload.so", "its trial unload in a child process was " + segv),
                   leftOut("z_hard_link.so", copy),
                   leftOut("z_symbolic_link.so", copy),
               }));
@@ -220,7 +220,8 @@ TEST_F(PluginLoadingTest, ModulesLoadUntriedWhenNoChildTriesThem) {
         std::string program;
         std::string note;
     } cases[] = {
-        {folder.Path("no_such_program"), "cannot start " + folder.Path("no_such_program") + ": No such file or directory"},
+        {folder.Path("no_such_program"),
+         "cannot start " + folder.Path("no_such_program") + ": No such file or directory"},
         {"/bin/false", "the trial process /bin/false ended with exit status 1"},
     };
     for (const auto& c : cases) {
@@ -240,7 +241,8 @@ TEST_F(PluginLoadingTest, ZarsimListsThePluginsBesideOneThatCrashes) {
     const zar::test::ZarsimRun run = zar::test::RunZarsim("list --plugins " + folder.Path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + folder.Path("crash_at_load.so") +
-                              " left out: its trial load in a child process was killed by signal 11 (Segmentation fault)\n");
+                              " left out: its trial load in a child process was killed by signal 11"
+                              " (Segmentation fault)\n");
     EXPECT_NE(run.output.find("user\\lumped\\TEST_RES"), std::string::npos);
     EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << run.output;
 }

@@ -1,5 +1,6 @@
 // A module whose static initialiser ends the process with a message, as a
-// runtime does that finds itself loaded where it cannot work.
+// runtime does that finds itself loaded where it cannot work; the message
+// holds a terminal's control sequence, as a damaged module's text may.
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,7 +8,7 @@ namespace {
 
 struct ExitWhileLoading {
     ExitWhileLoading() {
-        std::fputs("exit_at_load: cannot work in this process\n", stderr);
+        std::fputs("exit_at_load: cannot work in this process\x1b[2J\n", stderr);
         std::_Exit(3);
     }
 } g_exit;
