@@ -102,6 +102,7 @@ int Usage(const std::string& problem) {
 int main(int argc, char** argv) {
     using namespace zar::zarsim;
     using zar::host::PluginProbe;
+    // Hidden: run as the child in which the host tries plug-in modules.
     if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc - 2, argv + 2);
     std::string commandName;
     std::string pluginFolder;

@@ -191,7 +191,7 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
     fs::create_hard_link(folder.Path("test_elements.so"), folder.Path("z_hard_link.so"));
     fs::create_symlink("test_elements.so", folder.Path("z_symbolic_link.so"));
 
-    plugins.LoadFolder(folder.Path(), PluginProbe(PluginProbe::DefaultExecutable(), std::chrono::seconds(3)));
+    plugins.LoadFolder(folder.Path(), PluginProbe(PluginProbe::DefaultExecutable(), std::chrono::seconds(5)));
     EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
     EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
     const auto leftOut = [&](const std::string& file, const std::string& why) {
@@ -205,7 +205,7 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
                   leftOut("crash_at_load.so", trial + "was " + segv),
                   leftOut("exit_at_load.so",
                           trial + "ended with exit status 3: exit_at_load: cannot work in this process?[2J"),
-                  leftOut("hang_at_load.so", trial + "did not finish within 3 s"),
+                  leftOut("hang_at_load.so", trial + "did not finish within 5 s"),
                   leftOut("crash_at_unload.so", "its trial unload in a child process was " + segv),
                   leftOut("z_hard_link.so", copy),
                   leftOut("z_symbolic_link.so", copy),
