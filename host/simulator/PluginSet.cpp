@@ -17,7 +17,7 @@ bool PluginSet::IsHostLibrary(const std::string& fileName) {
     return std::find(kHost.begin(), kHost.end(), fileName) != kHost.end();
 }
 
-void PluginSet::LoadFolder(const std::string& folder) {
+void PluginSet::LoadFolder(const std::string& folder, const PluginProbe& probe) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(folder, error)) throw LoadError("no such plug-in folder: " + folder);
@@ -37,7 +37,23 @@ void PluginSet::LoadFolder(const std::string& folder) {
     }
     if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());
     std::sort(paths.begin(), paths.end());
-    for (const auto& path : paths) LoadFromFolder(path);
+    for (const auto& path : Tried(std::move(paths), probe)) LoadFromFolder(path);
+}
+
+std::vector<std::string> PluginSet::Tried(std::vector<std::string> paths, const PluginProbe& probe) {
+    // Each failed trial names the module it failed in; the survivors are
+    // tried again together, so that the last trial is the load to come.
+    while (!paths.empty()) {
+        const PluginProbe::Outcome outcome = probe.Run(paths);
+        if (outcome.kind == PluginProbe::Outcome::kPassed) break;
+        if (outcome.kind == PluginProbe::Outcome::kNotRun) {
+            m_notes.push_back("plug-in modules loaded untried: " + outcome.why);
+            break;
+        }
+        m_notes.push_back("plug-in " + paths[outcome.module] + " left out: " + outcome.why);
+        paths.erase(paths.begin() + std::ptrdiff_t(outcome.module));
+    }
+    return paths;
 }
 
 void PluginSet::LoadFromFolder(const std::string& path) {
@@ -60,7 +76,11 @@ void PluginSet::LoadFromFolder(const std::string& path) {
         return;
     }
     std::string why = "registers no element: not a plug-in module";
-    if (!refused.empty()) {
+    // The system's loader answers a link to a module it holds with that module.
+    if (const auto held = std::find(m_modules.begin(), m_modules.end(), module); held != m_modules.end()) {
+        why = "a second copy of the plug-in " + m_paths[std::size_t(held - m_modules.begin())] +
+              " (the same file): its elements are registered already";
+    } else if (!refused.empty()) {
         // The module whose record holds the name.
         char holder[4096] = "";
         if (IKElementRecord* first = ElementRegistry::Instance().Find(refused.front()))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "simulator/PluginProbe.h"
 
 namespace zar::host {
 
@@ -18,12 +19,16 @@ public:
 
     // Loads every plug-in module of folder in name order; the simulator's own
     // libraries there are skipped. Throws LoadError when the folder cannot be
-    // read. A file that cannot be loaded (not a sound module, a broken link,
-    // refused by the system's loader) and a library that registers no
-    // element (not a plug-in, or a second copy of one whose elements are
-    // registered already) are left out, each said in Notes(), while the
-    // others load.
-    void LoadFolder(const std::string& folder);
+    // read. The modules are tried first in one child process (probe); one
+    // whose trial load or unload ends or hangs the child is left out and the
+    // rest are tried again, so that a sound folder costs one child. A module
+    // that failed its trial, a file that cannot be loaded (not a sound
+    // module, a broken link, refused by the system's loader) and a library
+    // that registers no element (not a plug-in, or a second copy of one whose
+    // elements are registered already, a link to it included) are left out,
+    // each said in Notes(), while the others load. When no child can be
+    // started, the modules load untried, and a note says why.
+    void LoadFolder(const std::string& folder, const PluginProbe& probe = PluginProbe());
     // Loads one module by path. Throws LoadError when it cannot be loaded.
     void Load(const std::string& path);
     void UnloadAll();
@@ -40,6 +45,8 @@ public:
     static bool IsHostLibrary(const std::string& fileName);
 
 private:
+    // The modules of paths whose trial went through, the others noted.
+    std::vector<std::string> Tried(std::vector<std::string> paths, const PluginProbe& probe);
     // Loads path and keeps it when it registers an element; otherwise notes why not.
     void LoadFromFolder(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/loader.h"
+#include "simulator/PluginProbe.h"
 #include "simulator/PluginSet.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
@@ -105,6 +106,9 @@ int SettingProblem(const std::string& problem) {
 
 int main(int argc, char** argv) {
     using namespace zar::zarsim;
+    using zar::host::PluginProbe;
+    // Hidden: run as the child in which the host tries plug-in modules.
+    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc - 2, argv + 2);
     std::string commandName;
     std::string pluginFolder;
     CommandLine line;
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
     zar::host::PluginSet plugins;
     if (pluginFolder.empty()) pluginFolder = zar::platform::ExecutableFolder();
     try {
-        plugins.LoadFolder(pluginFolder);
+        plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
     } catch (const zar::host::PluginSet::LoadError& error) {
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;

@@ -6,8 +6,10 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,17 +21,23 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKSynthParameters.h"
+#include "simulator/PluginProbe.h"
 #include "simulator/PluginSet.h"
 #include "simulator/RecordInfo.h"
 #include "support/HostCapture.h"
 #include "support/TempFolder.h"
+#include "support/ZarsimRun.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using zar::host::ElementRegistry;
+using zar::host::PluginProbe;
 using zar::host::PluginSet;
 
 const std::string kTestPlugin = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
+// Modules that fault, end the process or hang while they load or unload.
+std::string Faulty(const std::string& name) { return std::string(ZAR_FAULTY_PLUGIN_DIR) + "/" + name + ".so"; }
 
 // The simulator's built-in elements, registered when the element factory
 // loads, before this program's own statics are built.
@@ -169,6 +177,74 @@ TEST_F(PluginLoadingTest, ModuleFilesAreCheckedBeforeTheyAreMapped) {
         EXPECT_EQ(LoadLibraryA(c.path.c_str()), nullptr) << c.path;
         EXPECT_EQ(zar::platform::LastLoadError(), c.problem) << c.path;
     }
+}
+
+// A folder is tried in a child process before it is loaded: a module whose
+// trial load or unload ends or hangs the child is named with what happened,
+// a link to a module loaded already is named as a second copy of it, and the
+// rest load.
+TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
+    const zar::test::TempFolder folder("zar_trial");
+    for (const char* faulty : {"crash_at_load", "crash_at_unload", "exit_at_load", "hang_at_load"})
+        fs::copy_file(Faulty(faulty), folder.Path(std::string(faulty) + ".so"));
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    fs::create_hard_link(folder.Path("test_elements.so"), folder.Path("z_hard_link.so"));
+    fs::create_symlink("test_elements.so", folder.Path("z_symbolic_link.so"));
+
+    plugins.LoadFolder(folder.Path(), PluginProbe(PluginProbe::DefaultExecutable(), std::chrono::seconds(5)));
+    EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
+    EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
+    const auto leftOut = [&](const std::string& file, const std::string& why) {
+        return "plug-in " + folder.Path(file) + " left out: " + why;
+    };
+    const std::string trial = "its trial load in a child process ", segv = "killed by signal 11 (Segmentation fault)";
+    const std::string copy = "a second copy of the plug-in " + folder.Path("test_elements.so") +
+                             " (the same file): its elements are registered already";
+    EXPECT_EQ(plugins.Notes(),
+              (std::vector<std::string>{
+                  leftOut("crash_at_load.so", trial + "was " + segv),
+                  leftOut("exit_at_load.so",
+                          trial + "ended with exit status 3: exit_at_load: cannot work in this process?[2J"),
+                  leftOut("hang_at_load.so", trial + "did not finish within 5 s"),
+                  leftOut("crash_at_unload.so", "its trial unload in a child process was " + segv),
+                  leftOut("z_hard_link.so", copy),
+                  leftOut("z_symbolic_link.so", copy),
+              }));
+}
+
+// Without a child to try them in, the modules load untried, and a note says why.
+TEST_F(PluginLoadingTest, ModulesLoadUntriedWhenNoChildTriesThem) {
+    const zar::test::TempFolder folder("zar_untried");
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    const struct {
+        std::string program;
+        std::string note;
+    } cases[] = {
+        {folder.Path("no_such_program"),
+         "cannot start " + folder.Path("no_such_program") + ": No such file or directory"},
+        {"/bin/false", "the trial process /bin/false ended with exit status 1"},
+    };
+    for (const auto& c : cases) {
+        PluginSet untried;
+        untried.LoadFolder(folder.Path(), PluginProbe(c.program));
+        EXPECT_EQ(untried.Paths(), std::vector<std::string>{folder.Path("test_elements.so")}) << c.program;
+        EXPECT_EQ(untried.Notes(), std::vector<std::string>{"plug-in modules loaded untried: " + c.note});
+    }
+}
+
+// zarsim names a module that crashes while it loads, says nothing more on
+// standard error, and lists what the others register.
+TEST_F(PluginLoadingTest, ZarsimListsThePluginsBesideOneThatCrashes) {
+    const zar::test::TempFolder folder("zar_crash");
+    fs::copy_file(Faulty("crash_at_load"), folder.Path("crash_at_load.so"));
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    const zar::test::ZarsimRun run = zar::test::RunZarsim("list --plugins " + folder.Path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + folder.Path("crash_at_load.so") +
+                              " left out: its trial load in a child process was killed by signal 11"
+                              " (Segmentation fault)\n");
+    EXPECT_NE(run.output.find("user\\lumped\\TEST_RES"), std::string::npos);
+    EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << run.output;
 }
 
 TEST_F(PluginLoadingTest, MissingElementFactoryIsShownOnceAndNothingRegisters) {
