@@ -64,6 +64,64 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
     return from + std::clamp(step, -bound, bound);
 }
 
+// Plain Newton's pseudo-transient term: every node row gets a conductance
+// to the node's last iterate of kPseudoStart times its row's largest entry
+// (the diagonal of the equilibrated matrix), scaled after each step by the
+// ratio of the new residual norm to the last (switched evolution
+// relaxation: the pseudo time step grows as the residual falls) and never
+// above kPseudoStart; below kPseudoEnd of it the term is dropped and the
+// iteration is Newton's. A node that its nonlinear branches hold by 1e-14 S
+// (between two channels that are off) is then held by its term instead of
+// being thrown to 1e15 V; it changes the steps, never the solution (the
+// residual and its test are the circuit's).
+constexpr double kPseudoStart = 0.1;
+constexpr double kPseudoEnd = 1e-9;
+
+// The factorisation of a Newton matrix and the step it gives. Equilibrated:
+// rows, then columns, scaled by their largest entry before the
+// factorisation, and the pivots judged on the scaled matrix, so that a node
+// held by 1e-14 S among rows of 1e10 S (a near ideal tie) is solved, not
+// refused.
+class NewtonMatrix {
+public:
+    // pseudo is added to the equilibrated diagonal of rows 0..nodes-1.
+    // False when the matrix is singular.
+    bool Factor(const Eigen::MatrixXd& J, bool equilibrate, int nodes = 0, double pseudo = 0.0) {
+        m_scaled = equilibrate;
+        if (!equilibrate) {
+            m_lu.compute(J);
+            return !IsSingular(m_lu);
+        }
+        const Eigen::Index size = J.rows();
+        m_rows = Eigen::VectorXd::Ones(size);
+        m_cols = Eigen::VectorXd::Ones(size);
+        for (Eigen::Index i = 0; i < size; ++i) {
+            const double largest = J.row(i).cwiseAbs().maxCoeff();
+            if (largest > 0.0 && std::isfinite(largest)) m_rows[i] = 1.0 / largest;
+        }
+        Eigen::MatrixXd m = m_rows.asDiagonal() * J;
+        for (Eigen::Index j = 0; j < size; ++j) {
+            const double largest = m.col(j).cwiseAbs().maxCoeff();
+            if (largest > 0.0 && std::isfinite(largest)) m_cols[j] = 1.0 / largest;
+        }
+        m = m * m_cols.asDiagonal();
+        for (Eigen::Index n = 0; n < nodes && pseudo > 0.0; ++n) m(n, n) += pseudo;
+        m_lu.compute(m);
+        return !IsSingular(m_lu);
+    }
+
+    // The Newton step -J^-1 F.
+    Eigen::VectorXd Step(const Eigen::VectorXd& F) const {
+        if (!m_scaled) return m_lu.solve(-F);
+        return m_cols.cwiseProduct(m_lu.solve(-m_rows.cwiseProduct(F)));
+    }
+
+private:
+    Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
+    Eigen::VectorXd m_rows, m_cols;
+    bool m_scaled = false;
+};
+
 }  // namespace
 
 // The state of one Newton solve: the last load and the iteration count.
@@ -419,13 +477,16 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     a.origin.clear();
     if (!Load(x, guesses, sources, gstep, a)) return false;
     double norm = a.F.squaredNorm();
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu(a.J);
-    if (IsSingular(lu)) {
+    // Bounded (plain Newton): equilibrated, with the pseudo-transient term
+    // from the second step on (the first, from the guesses, is Newton's).
+    double pseudo = 0.0;
+    NewtonMatrix matrix;
+    if (!matrix.Factor(a.J, bounded)) {
         a.singular = true;
         return false;
     }
     for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
-        const Eigen::VectorXd dx = lu.solve(-a.F);
+        const Eigen::VectorXd dx = matrix.Step(a.F);
         ++a.iterations;
         if (!dx.allFinite()) return false;
         if (!guesses && !a.limited && Converged(x, dx, a)) {
@@ -453,9 +514,12 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
             alpha *= 0.5;
         }
         x = next;
+        if (bounded && (iteration == 1 || pseudo > 0.0)) {
+            pseudo = iteration == 1 ? kPseudoStart : std::min(kPseudoStart, pseudo * std::sqrt(a.F.squaredNorm() / norm));
+            if (pseudo < kPseudoEnd * kPseudoStart) pseudo = 0.0;
+        }
         norm = a.F.squaredNorm();
-        lu.compute(a.J);
-        if (IsSingular(lu)) {
+        if (!matrix.Factor(a.J, bounded, m_circuit.Nodes(), pseudo)) {
             a.singular = true;
             return false;
         }
