@@ -76,6 +76,7 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
 // residual and its test are the circuit's).
 constexpr double kPseudoStart = 0.1;
 constexpr double kPseudoEnd = 1e-9;
+constexpr double kMaxNodeStep = 4.0;
 
 // The factorisation of a Newton matrix and the step it gives. Equilibrated:
 // rows, then columns, scaled by their largest entry before the
@@ -506,8 +507,18 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         }
         double alpha = bounded ? 1.0 : StepLimit(x, dx, guesses, a);
         Eigen::VectorXd next;
+        // Bounded, after the step from the guesses: no node moves by more
+        // than kMaxNodeStep times its magnitude or kMinBoundedStep, so that
+        // a thermal node whose linearised heat is far off (a channel
+        // evaluated within bounds of a voltage the iterate has left) does
+        // not run hundreds of kelvin ahead of where its leaves are evaluated.
+        Eigen::VectorXd step = dx;
+        for (int n = 0; bounded && !guesses && n < m_circuit.Nodes(); ++n) {
+            const double bound = kMaxNodeStep * std::max(kMinBoundedStep, std::fabs(x[n]));
+            step[n] = std::clamp(step[n], -bound, bound);
+        }
         for (int halving = 0;; ++halving) {
-            next = x + alpha * dx;
+            next = x + alpha * step;
             const bool finite = Load(next, false, sources, gstep, a, true);
             if (finite && (bounded || guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
