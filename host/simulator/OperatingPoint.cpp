@@ -94,20 +94,21 @@ public:
             return !IsSingular(m_lu);
         }
         const Eigen::Index size = J.rows();
-        m_rows = Eigen::VectorXd::Ones(size);
-        m_cols = Eigen::VectorXd::Ones(size);
+        m_rows.setOnes(size);
+        m_cols.setOnes(size);
         for (Eigen::Index i = 0; i < size; ++i) {
             const double largest = J.row(i).cwiseAbs().maxCoeff();
             if (largest > 0.0 && std::isfinite(largest)) m_rows[i] = 1.0 / largest;
         }
-        Eigen::MatrixXd m = m_rows.asDiagonal() * J;
+        m_matrix = J;
+        m_matrix.array().colwise() *= m_rows.array();
         for (Eigen::Index j = 0; j < size; ++j) {
-            const double largest = m.col(j).cwiseAbs().maxCoeff();
+            const double largest = m_matrix.col(j).cwiseAbs().maxCoeff();
             if (largest > 0.0 && std::isfinite(largest)) m_cols[j] = 1.0 / largest;
         }
-        m = m * m_cols.asDiagonal();
-        for (Eigen::Index n = 0; n < nodes && pseudo > 0.0; ++n) m(n, n) += pseudo;
-        m_lu.compute(m);
+        m_matrix.array().rowwise() *= m_cols.array().transpose();
+        for (Eigen::Index n = 0; n < nodes && pseudo > 0.0; ++n) m_matrix(n, n) += pseudo;
+        m_lu.compute(m_matrix);
         return !IsSingular(m_lu);
     }
 
@@ -118,6 +119,7 @@ public:
     }
 
 private:
+    Eigen::MatrixXd m_matrix;  // the equilibrated matrix, kept for its storage
     Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
     Eigen::VectorXd m_rows, m_cols;
     bool m_scaled = false;
