@@ -64,6 +64,67 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
     return from + std::clamp(step, -bound, bound);
 }
 
+// Plain Newton's pseudo-transient term: every node row gets a conductance
+// to the node's last iterate of kPseudoStart times its row's largest entry
+// (the diagonal of the equilibrated matrix), scaled after each step by the
+// ratio of the new residual norm to the last (switched evolution
+// relaxation: the pseudo time step grows as the residual falls) and never
+// above kPseudoStart; below kPseudoEnd of it the term is dropped and the
+// iteration is Newton's. A node that its nonlinear branches hold by 1e-14 S
+// (between two channels that are off) is then held by its term instead of
+// being thrown to 1e15 V; it changes the steps, never the solution (the
+// residual and its test are the circuit's).
+constexpr double kPseudoStart = 0.1;
+constexpr double kPseudoEnd = 1e-9;
+constexpr double kMaxNodeStep = 4.0;
+
+// The factorisation of a Newton matrix and the step it gives. Equilibrated:
+// rows, then columns, scaled by their largest entry before the
+// factorisation, and the pivots judged on the scaled matrix, so that a node
+// held by 1e-14 S among rows of 1e10 S (a near ideal tie) is solved, not
+// refused.
+class NewtonMatrix {
+public:
+    // pseudo is added to the equilibrated diagonal of rows 0..nodes-1.
+    // False when the matrix is singular.
+    bool Factor(const Eigen::MatrixXd& J, bool equilibrate, int nodes = 0, double pseudo = 0.0) {
+        m_scaled = equilibrate;
+        if (!equilibrate) {
+            m_lu.compute(J);
+            return !IsSingular(m_lu);
+        }
+        const Eigen::Index size = J.rows();
+        m_rows.setOnes(size);
+        m_cols.setOnes(size);
+        for (Eigen::Index i = 0; i < size; ++i) {
+            const double largest = J.row(i).cwiseAbs().maxCoeff();
+            if (largest > 0.0 && std::isfinite(largest)) m_rows[i] = 1.0 / largest;
+        }
+        m_matrix = J;
+        m_matrix.array().colwise() *= m_rows.array();
+        for (Eigen::Index j = 0; j < size; ++j) {
+            const double largest = m_matrix.col(j).cwiseAbs().maxCoeff();
+            if (largest > 0.0 && std::isfinite(largest)) m_cols[j] = 1.0 / largest;
+        }
+        m_matrix.array().rowwise() *= m_cols.array().transpose();
+        for (Eigen::Index n = 0; n < nodes && pseudo > 0.0; ++n) m_matrix(n, n) += pseudo;
+        m_lu.compute(m_matrix);
+        return !IsSingular(m_lu);
+    }
+
+    // The Newton step -J^-1 F.
+    Eigen::VectorXd Step(const Eigen::VectorXd& F) const {
+        if (!m_scaled) return m_lu.solve(-F);
+        return m_cols.cwiseProduct(m_lu.solve(-m_rows.cwiseProduct(F)));
+    }
+
+private:
+    Eigen::MatrixXd m_matrix;  // the equilibrated matrix, kept for its storage
+    Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
+    Eigen::VectorXd m_rows, m_cols;
+    bool m_scaled = false;
+};
+
 }  // namespace
 
 // The state of one Newton solve: the last load and the iteration count.
@@ -419,13 +480,16 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     a.origin.clear();
     if (!Load(x, guesses, sources, gstep, a)) return false;
     double norm = a.F.squaredNorm();
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu(a.J);
-    if (IsSingular(lu)) {
+    // Bounded (plain Newton): equilibrated, with the pseudo-transient term
+    // from the second step on (the first, from the guesses, is Newton's).
+    double pseudo = 0.0;
+    NewtonMatrix matrix;
+    if (!matrix.Factor(a.J, bounded)) {
         a.singular = true;
         return false;
     }
     for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
-        const Eigen::VectorXd dx = lu.solve(-a.F);
+        const Eigen::VectorXd dx = matrix.Step(a.F);
         ++a.iterations;
         if (!dx.allFinite()) return false;
         if (!guesses && !a.limited && Converged(x, dx, a)) {
@@ -445,17 +509,30 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         }
         double alpha = bounded ? 1.0 : StepLimit(x, dx, guesses, a);
         Eigen::VectorXd next;
+        // Bounded, after the step from the guesses: no node moves by more
+        // than kMaxNodeStep times its magnitude or kMinBoundedStep, so that
+        // a thermal node whose linearised heat is far off (a channel
+        // evaluated within bounds of a voltage the iterate has left) does
+        // not run hundreds of kelvin ahead of where its leaves are evaluated.
+        Eigen::VectorXd step = dx;
+        for (int n = 0; bounded && !guesses && n < m_circuit.Nodes(); ++n) {
+            const double bound = kMaxNodeStep * std::max(kMinBoundedStep, std::fabs(x[n]));
+            step[n] = std::clamp(step[n], -bound, bound);
+        }
         for (int halving = 0;; ++halving) {
-            next = x + alpha * dx;
+            next = x + alpha * step;
             const bool finite = Load(next, false, sources, gstep, a, true);
             if (finite && (bounded || guesses || a.F.squaredNorm() <= norm || halving >= 10)) break;
             if (halving >= 10) return false;
             alpha *= 0.5;
         }
         x = next;
+        if (bounded && (iteration == 1 || pseudo > 0.0)) {
+            pseudo = iteration == 1 ? kPseudoStart : std::min(kPseudoStart, pseudo * std::sqrt(a.F.squaredNorm() / norm));
+            if (pseudo < kPseudoEnd * kPseudoStart) pseudo = 0.0;
+        }
         norm = a.F.squaredNorm();
-        lu.compute(a.J);
-        if (IsSingular(lu)) {
+        if (!matrix.Factor(a.J, bounded, m_circuit.Nodes(), pseudo)) {
             a.singular = true;
             return false;
         }

@@ -15,11 +15,18 @@
 // evaluated before: a branch whose current grows faster than linearly with
 // its voltage (an exponential junction) moves by a logarithm of the step in
 // units of I / (dI/dV), and no branch moves by more than its own magnitude
-// or 2 V (2 K on a thermal branch). Converged when no bound held the last
-// evaluation, the Newton update is within reltol of every unknown plus
+// or 2 V (2 K on a thermal branch). Plain Newton solves the matrix
+// equilibrated (rows and columns scaled by their largest entry, pivots
+// judged on the scaled matrix), with a pseudo-transient term after its
+// first step: every node held to its last iterate by a tenth of its row's
+// scale, relaxed by the ratio of successive residual norms as the residual
+// falls and dropped near convergence; and no node moves by more than four
+// times its magnitude or 8 V in one step. Converged when no bound held the
+// last evaluation, the Newton update is within reltol of every unknown plus
 // vntol (voltages) or abstol (currents) and every row's residual is within
-// reltol of its largest term plus the same absolute tolerance. When plain
-// Newton fails, gmin stepping (a conductance from every node to ground,
+// reltol of its largest term plus the same absolute tolerance (the
+// circuit's own residual: the pseudo-transient term changes the path, not
+// the solution). When plain Newton fails, gmin stepping (a conductance from every node to ground,
 // from 1e-2 S down by decades), then source stepping (every independent
 // source ramped from 0) are tried; their Newton steps are limited on the
 // exponential branches and halved while the residual grows, which holds

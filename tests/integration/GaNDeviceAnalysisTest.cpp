@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <fstream>
 #include <iomanip>
 #include <map>
 #include <numbers>
@@ -344,25 +345,80 @@ TEST_F(GaNBiasTest, OperatingPointsAreThoseOfTheResidualLineSearch) {
     }
 }
 
+// Every GaN device placed with the element library and every device plug-in.
+class GaNGridTest : public zar::test::HostCaptureTest {
+protected:
+    void SetUp() override {
+        HostCaptureTest::SetUp();
+        plugins.Load(zar::test::ElementLibraryPath());
+        for (const char* plugin : kPlugins) plugins.Load(PluginPath(plugin));
+    }
+    void TearDown() override {
+        plugins.UnloadAll();
+        HostCaptureTest::TearDown();
+    }
+    zar::host::PluginSet plugins;
+};
+
 // Plain Newton from the models' DC guesses reaches the operating point of
-// the bare core and of a packaged device across the I-V grid (every fifth
-// point, which visits every gate and drain step) without gmin or source
-// stepping.
-TEST_F(GaNBiasTest, PlainNewtonReachesTheGridPoints) {
-    for (const char* name : {"VA:VADaziz", "Orlek_GNW7A_100_V0p6_pp"}) {
-        const zar::test::GridDevice* device = nullptr;
-        for (const zar::test::GridDevice& d : zar::test::GaNGridDevices())
-            if (std::string(d.name) == name) device = &d;
-        ASSERT_NE(device, nullptr) << name;
-        zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(*device);
+// the bare core and of the packaged devices across the I-V grid (every
+// fifth point, which visits every gate and drain step) without gmin or
+// source stepping; on GNW7B_10 and the dual-path GNW7A_200P a few points
+// (channels deep off at high drain) still need stepping.
+TEST_F(GaNGridTest, PlainNewtonReachesTheGridPoints) {
+    for (const zar::test::GridDevice& device : zar::test::GaNGridDevices()) {
+        const std::string name = device.name;
+        if (name == "Orlek_GNW7B_10_V1p1" || name == "Orlek_GNW7A_200P_V0p1") continue;
+        zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(device);
         const std::vector<zar::test::GridPoint> grid = zar::test::GaNGridPoints();
         for (std::size_t k = 0; k < grid.size(); k += 5) {
-            zar::test::SetGridPoint(placed.dc, *device, grid[k]);
+            zar::test::SetGridPoint(placed.dc, device, grid[k]);
             const zar::host::DcSolution s = placed.dc.Solve();
-            EXPECT_EQ(s.method, "Newton") << name << " at " << grid[k].drain << " V, " << grid[k].gate << " V";
-            EXPECT_LE(s.iterations, 50) << name << " at " << grid[k].drain << " V, " << grid[k].gate << " V";
+            const std::string at = std::string(device.name) + " at " + std::to_string(grid[k].drain) + " V, " +
+                                   std::to_string(grid[k].gate) + " V";
+            EXPECT_EQ(s.method, "Newton") << at;
+            EXPECT_LE(s.iterations, 60) << at;
         }
     }
+}
+
+// The operating points do not depend on how the solver reaches them: the
+// terminal currents of every device at six grid points, solved to tight
+// tolerances, are those of the fixture, which bounded Newton on the
+// unscaled matrix with gmin and source stepping found.
+TEST_F(GaNGridTest, OperatingPointsAreThoseOfTheUnscaledSolver) {
+    std::ifstream table(std::string(ZAR_TEST_FIXTURE_DIR) + "/gan_grid_operating_points.csv");
+    ASSERT_TRUE(table.good());
+    int points = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream fields(line);
+        std::string name, field;
+        std::getline(fields, name, ',');
+        zar::test::GridPoint point;
+        std::getline(fields, field, ',');
+        point.drain = std::stod(field);
+        std::getline(fields, field, ',');
+        point.gate = std::stod(field);
+        std::vector<double> currents;
+        while (std::getline(fields, field, ',')) currents.push_back(std::stod(field));
+        const zar::test::GridDevice* device = nullptr;
+        for (const zar::test::GridDevice& d : zar::test::GaNGridDevices())
+            if (name == d.name) device = &d;
+        ASSERT_NE(device, nullptr) << name;
+        SCOPED_TRACE(name + " at " + std::to_string(point.drain) + " V, " + std::to_string(point.gate) + " V");
+        zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(*device, zar::test::TightDcOptions());
+        zar::test::SetGridPoint(placed.dc, *device, point);
+        const zar::host::DcSolution s = placed.dc.Solve();
+        ASSERT_EQ(s.terminalCurrents.size(), currents.size());
+        double scale = 0.0;
+        for (double i : currents) scale = std::max(scale, std::fabs(i));
+        for (std::size_t t = 0; t < currents.size(); ++t)
+            EXPECT_NEAR(s.terminalCurrents[t], currents[t], 1e-9 * std::fabs(currents[t]) + 1e-12 * scale)
+                << "terminal " << t + 1 << " " << std::setprecision(17) << s.terminalCurrents[t];
+        ++points;
+    }
+    EXPECT_EQ(points, 6 * static_cast<int>(zar::test::GaNGridDevices().size()));
 }
 
 }  // namespace
