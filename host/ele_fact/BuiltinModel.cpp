@@ -339,6 +339,17 @@ HRESULT BuiltinModel::GetNumbBranchCurrents(int* count) {
     return S_OK;
 }
 
+// A count the element cannot state is reported where its stamp is asked for.
+HRESULT BuiltinModel::GetNumbTerminals(const KIndex* point, int* count) {
+    if (!point || !count) return E_POINTER;
+    try {
+        *count = NumbTerminals(*point);
+        return S_OK;
+    } catch (const std::exception&) {
+    }
+    return E_FAIL;
+}
+
 HRESULT BuiltinModel::GetDCSources(const KIndex* point, double* values) {
     if (!point || (m_numbBranches > 0 && !values)) return E_POINTER;
     try {

@@ -97,6 +97,7 @@ public:
     HRESULT GetStamp(const KIndex* point, KComplex*** rows, int* size) override;
     HRESULT GetDCSources(const KIndex* point, double* values) override;
     HRESULT GetStampNoise(const KIndex* point, KComplex*** rows, int* size) override;
+    HRESULT GetNumbTerminals(const KIndex* point, int* count) override;
 
 protected:
     // Writes the element's stamp at the point into s, which starts at zero.

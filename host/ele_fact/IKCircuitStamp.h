@@ -29,6 +29,10 @@ struct IKCircuitStamp : IUnknown {
     // The (n+m) x (n+m) correlation of the sources of its rows at the point,
     // one-based, owned by the element, valid until its next call.
     virtual HRESULT GetStampNoise(const KIndex* point, KComplex*** rows, int* size) = 0;
+    // The element's terminal count n at the point: its record's, or what the
+    // instance's own parameters set (NPORT_F: N + 1), without building the
+    // stamp. E_FAIL, silently, where the values set none.
+    virtual HRESULT GetNumbTerminals(const KIndex* point, int* count) = 0;
 
 protected:
     ~IKCircuitStamp() = default;

@@ -6,6 +6,8 @@
 
 #include "platform/com_ptr.h"
 #include "platform/text.h"
+#include "ele_fact/IKCircuitStamp.h"
+#include "sdk/IKElectModel.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKSynthParameters.h"
 
@@ -51,6 +53,10 @@ private:
     int m_nodes = 0;
 };
 
+bool OffersDynamicModel(IKElementRecord* record, ComPtr<IKSetupDynamicModel>& dynamic) {
+    return record->QueryInterface(IID_IKSetupDynamicModel, reinterpret_cast<void**>(dynamic.Put())) == S_OK && dynamic;
+}
+
 }  // namespace
 
 bool SynthesizeSwitches(IKElementRecord* record, HostParameterList& parameters, int points) {
@@ -87,15 +93,29 @@ int InstanceNodeCount(IKElementRecord* record) {
     if (!(flags & IKElementRecord::PerInstanceNodeCount)) return nodes;
     ComPtr<IKSetupDynamicModel> dynamic;
     // Built-in elements such as NPORT_F size themselves from their own
-    // parameters and offer no dynamic model: they keep the record's count.
-    if (record->QueryInterface(IID_IKSetupDynamicModel, reinterpret_cast<void**>(dynamic.Put())) != S_OK || !dynamic)
-        return nodes;
+    // parameters and offer no dynamic model: their models say their count
+    // once initialised (InitialisedNodeCount).
+    if (!OffersDynamicModel(record, dynamic)) return nodes;
     NodeCountTaker instance;
     const HRESULT hr = dynamic->SetupDynamicModel(nullptr, &instance);
     if (hr != S_OK || instance.Nodes() < 1)
         throw DynamicElementError("the dynamic model of element " + NameOf(record) + " gave no node count (" +
                                   Code(hr) + ")");
     return instance.Nodes();
+}
+
+int InitialisedNodeCount(IKElementRecord* record, IKElectModel* model, int count) {
+    unsigned flags = 0;
+    record->GetFlags(&flags);
+    ComPtr<IKSetupDynamicModel> dynamic;
+    if (!(flags & IKElementRecord::PerInstanceNodeCount) || OffersDynamicModel(record, dynamic)) return count;
+    ComPtr<IKCircuitStamp> stamp;
+    const KIndex first{0, 0};
+    int nodes = 0;
+    if (model->QueryInterface(IID_IKCircuitStamp, reinterpret_cast<void**>(stamp.Put())) == S_OK && stamp &&
+        stamp->GetNumbTerminals(&first, &nodes) == S_OK && nodes > 0)
+        return nodes;
+    return count;
 }
 
 }  // namespace zar::host

@@ -6,11 +6,14 @@
 //   IKParamDef::SynthesizedSwitch); the rows keep what it wrote per point,
 //   so that a model sees its switches change along a sweep;
 // - the node count of an element whose record carries the per-instance node
-//   count flag, which its dynamic model (IKSetupDynamicModel) announces.
+//   count flag, which its dynamic model (IKSetupDynamicModel) announces, or,
+//   for a built-in element that sizes itself from its own parameters
+//   (NPORT_F), its initialised model states.
 #include <stdexcept>
 
 #include "simulator/HostParameterList.h"
 
+struct IKElectModel;
 struct IKElementRecord;
 
 namespace zar::host {
@@ -26,7 +29,15 @@ bool SynthesizeSwitches(IKElementRecord* record, HostParameterList& parameters, 
 
 // The dynamic model's node count for an element with the per-instance node
 // count flag, else the record's. Throws DynamicElementError when the dynamic
-// model is missing, fails or announces no valid count.
+// model fails or announces no valid count.
 int InstanceNodeCount(IKElementRecord* record);
+
+// The node count of the instance whose model was created and initialised
+// with count from InstanceNodeCount: for an element with the per-instance
+// node count flag and no dynamic model, the count its model states at
+// sweep point 0 (IKCircuitStamp::GetNumbTerminals); else, and where the
+// model states none (its values are refused: the analyses report that when
+// they ask for its matrices), count.
+int InitialisedNodeCount(IKElementRecord* record, IKElectModel* model, int count);
 
 }  // namespace zar::host

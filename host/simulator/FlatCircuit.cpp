@@ -122,21 +122,30 @@ bool FlatCircuit::HasNonlinearLeaves() const {
 
 int FlatCircuit::StampUnknown(const CircuitLeaf& leaf, int i) const {
     const int n = static_cast<int>(leaf.leaf.nodes.size());
+    if (i > n + leaf.extras) throw AnalysisError(StampBeyondPlacement(leaf.leaf, leaf.extras));
     if (i > n) return ExtraIndex(leaf.firstExtra + i - n - 1);
     const int node = leaf.leaf.nodes[std::size_t(i - 1)];
     return node > 0 ? NodeIndex(node) : -1;
 }
 
 std::string FlatCircuit::UnknownName(int index) const {
-    if (index < m_nodes) {
-        const int n = index + 1;
-        return (n <= m_terminals ? "terminal " : "node ") + std::to_string(n);
-    }
+    if (index < m_nodes) return NodeName(index + 1, m_terminals);
     const int k = index - m_nodes;
     for (const CircuitLeaf& l : m_leaves)
         if (l.role == LeafRole::Stamp && k >= l.firstExtra && k < l.firstExtra + l.extras)
-            return "current of branch " + std::to_string(k - l.firstExtra + 1) + " of " + Describe(l.leaf);
+            return BranchCurrentName(k - l.firstExtra + 1, l.leaf);
     return "unknown " + std::to_string(index + 1);
+}
+
+std::string NodeName(int n, int terminals) { return (n <= terminals ? "terminal " : "node ") + std::to_string(n); }
+
+std::string BranchCurrentName(int k, const FlatLeaf& leaf) {
+    return "current of branch " + std::to_string(k) + " of " + FlatCircuit::Describe(leaf);
+}
+
+std::string StampBeyondPlacement(const FlatLeaf& leaf, int branches) {
+    return FlatCircuit::Describe(leaf) + " (" + leaf.element + ") states a circuit stamp beyond its " +
+           std::to_string(leaf.nodes.size()) + " node(s) and " + std::to_string(branches) + " branch current(s)";
 }
 
 std::vector<double> FlatCircuit::BranchVoltages(const CircuitLeaf& leaf, const double* x) {

@@ -54,6 +54,15 @@ struct CircuitLeaf {
     std::shared_ptr<NonlinearEvaluator> evaluator;  // Nonlinear
 };
 
+// How the unknowns of a circuit assembled from leaves are named: node n
+// ("terminal 2", "node 7": terminals are 1..terminals) and branch current k
+// (from 1) of a stamped leaf ("current of branch 1 of component PATH").
+std::string NodeName(int n, int terminals);
+std::string BranchCurrentName(int k, const FlatLeaf& leaf);
+// The error of a leaf whose circuit stamp reaches past the nodes it is
+// placed on and its branch currents.
+std::string StampBeyondPlacement(const FlatLeaf& leaf, int branches);
+
 class FlatCircuit {
 public:
     // Throws AnalysisError for a shell that is not left open (naming every
@@ -74,7 +83,8 @@ public:
     int NodeIndex(int n) const { return n - 1; }
     int ExtraIndex(int k) const { return m_nodes + k; }
     // Unknown index of terminal i (from 1) of a stamp leaf: -1 for ground or
-    // an unconnected terminal.
+    // an unconnected terminal. Throws AnalysisError for an i past the leaf's
+    // nodes and branch currents.
     int StampUnknown(const CircuitLeaf& leaf, int i) const;
     // "terminal 1", "node 4", "current of branch 1 of component PATH".
     std::string UnknownName(int index) const;

@@ -13,8 +13,10 @@
 #include "sdk/IKElectModel.h"
 #include "sdk/IKNLElectModel_N.h"
 #include "sdk/IKNLElectNoiseModel.h"
+#include "simulator/FlatCircuit.h"
 #include "simulator/FloatingNodes.h"
 #include "simulator/FrequencyText.h"
+#include "simulator/UndeterminedUnknowns.h"
 #include "simulator/NonlinearEvaluator.h"
 
 namespace zar::host {
@@ -85,6 +87,7 @@ public:
             if (auto stamp = Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp))
                 stamp->GetNumbBranchCurrents(&m);
             m_firstExtra.push_back(m_extras);
+            m_branchCurrents.push_back(m);
             m_extras += m;
             if (IsNonlinearLeaf(leaf)) m_hasNonlinear = true;
         }
@@ -102,7 +105,7 @@ public:
             // Shells left open and components counted 0 times (open circuits) are not part of the circuit.
             if (!leaf.model || leaf.shell || leaf.multiplier == 0.0) continue;
             if (auto stamp = Query<IKCircuitStamp>(leaf.model, IID_IKCircuitStamp))
-                StampElement(system, noise, leaf, *stamp.Get(), point, m_firstExtra[k]);
+                StampElement(system, noise, k, *stamp.Get(), point);
             else if (IsNonlinearLeaf(leaf))
                 noiseComputed = StampNonlinear(system, leaf, row, omega) && noiseComputed;
             else
@@ -112,30 +115,29 @@ public:
             NoteTiedNode(ties.nodes, "node " + std::to_string(k + 1));
         LinearPoint result;
         result.frequency = frequency;
-        if (!Reduce(system.Matrix(), noise, noiseComputed, result)) {
-            // Terminals joined by ideal shorts (0 V sensors): Y does not exist, S does.
-            Terminated(system.Matrix(), noiseComputed ? &noise : nullptr, z0, result);
-            return result;
-        }
-        try {
-            result.s = AdmittanceToScattering(result.y, z0);
-        } catch (const std::domain_error& error) {
-            throw AnalysisError(std::string(error.what()) + " (" + FrequencyText(frequency) + ")");
-        }
+        // S from the circuit itself, also where Y exists: Y reduced from a
+        // near short or a near open would carry its round-off into S.
+        // Terminals joined by ideal shorts (0 V sensors) have no Y: then
+        // the noise as waves.
+        const bool admittance = Reduce(system.Matrix(), noise, noiseComputed, result);
+        Terminated(system.Matrix(), !admittance && noiseComputed ? &noise : nullptr, z0, result);
         return result;
     }
 
 private:
-    // Unknown of terminal i (from 1) of a leaf: -1 for ground or an open terminal.
-    int Unknown(const System& system, const FlatLeaf& leaf, int i, int firstExtra) const {
+    // Unknown of terminal i (from 1) of leaf k: -1 for ground or an open terminal.
+    int Unknown(const System& system, std::size_t k, int i) const {
+        const FlatLeaf& leaf = m_flat.leaves[k];
         const int n = static_cast<int>(leaf.nodes.size());
-        if (i > n) return system.Extra(firstExtra + i - n - 1);
+        if (i > n + m_branchCurrents[k]) throw AnalysisError(StampBeyondPlacement(leaf, m_branchCurrents[k]));
+        if (i > n) return system.Extra(m_firstExtra[k] + i - n - 1);
         const int node = leaf.nodes[static_cast<std::size_t>(i - 1)];
         return node > 0 ? system.Node(node) : -1;
     }
 
-    void StampElement(System& system, Eigen::MatrixXcd& noise, const FlatLeaf& leaf, IKCircuitStamp& stamp,
-                      const KIndex& point, int firstExtra) {
+    void StampElement(System& system, Eigen::MatrixXcd& noise, std::size_t k, IKCircuitStamp& stamp,
+                      const KIndex& point) {
+        const FlatLeaf& leaf = m_flat.leaves[k];
         KComplex** rows = nullptr;
         int size = 0;
         if (stamp.GetStamp(&point, &rows, &size) != S_OK || (size > 0 && !rows)) Fail(leaf, "its circuit stamp");
@@ -145,7 +147,7 @@ private:
             for (int j = 1; j <= size; ++j) {
                 const Complex v = Complex(rows[i][j].re, rows[i][j].im) * leaf.StampScale(i);
                 if (v == Complex()) continue;
-                const int r = Unknown(system, leaf, i, firstExtra), c = Unknown(system, leaf, j, firstExtra);
+                const int r = Unknown(system, k, i), c = Unknown(system, k, j);
                 if ((r < 0 && i <= n && leaf.nodes[std::size_t(i - 1)] < 0) ||
                     (c < 0 && j <= n && leaf.nodes[std::size_t(j - 1)] < 0))
                     throw AnalysisError(Describe(leaf) + " has a terminal that is connected to nothing");
@@ -158,7 +160,7 @@ private:
             for (int j = 1; j <= size; ++j) {
                 const Complex c(rows[i][j].re, rows[i][j].im);
                 if (c == Complex()) continue;
-                const int r = Unknown(system, leaf, i, firstExtra), col = Unknown(system, leaf, j, firstExtra);
+                const int r = Unknown(system, k, i), col = Unknown(system, k, j);
                 if (r >= 0 && col >= 0) noise(r, col) += leaf.StampNoiseScale(i, j) * c;
             }
     }
@@ -265,6 +267,17 @@ private:
         throw AnalysisError(Describe(leaf) + " failed to give " + what + (why.empty() ? "" : ": " + why));
     }
 
+    // "terminal 2", "node 7", "current of branch 1 of component PATH".
+    std::string UnknownName(int index) const {
+        const int nodes = std::max(m_flat.highestNode, m_terminals);
+        if (index < nodes) return NodeName(index + 1, m_terminals);
+        const int e = index - nodes;
+        for (std::size_t k = 0; k < m_flat.leaves.size(); ++k)
+            if (e >= m_firstExtra[k] && e < m_firstExtra[k] + m_branchCurrents[k])
+                return BranchCurrentName(e - m_firstExtra[k] + 1, m_flat.leaves[k]);
+        return "unknown " + std::to_string(index + 1);
+    }
+
     // The other unknowns than the terminals that anything touches.
     std::vector<Eigen::Index> TouchedInner(const Eigen::MatrixXcd& a) const {
         std::vector<Eigen::Index> inner;
@@ -273,8 +286,8 @@ private:
         return inner;
     }
 
-    // S (and the noise waves) from the system with every terminal
-    // terminated in z0 (NetworkParameters.h).
+    // S (and, given the noise, the noise waves) from the system with every
+    // terminal terminated in z0 (NetworkParameters.h).
     void Terminated(const Eigen::MatrixXcd& a, const Eigen::MatrixXcd* noise, double z0, LinearPoint& result) const {
         std::vector<Eigen::Index> kept(static_cast<std::size_t>(m_terminals));
         for (int t = 0; t < m_terminals; ++t) kept[std::size_t(t)] = t;
@@ -287,10 +300,17 @@ private:
                 if (noise) sources(i, j) = (*noise)(kept[std::size_t(i)], kept[std::size_t(j)]);
             }
         const std::vector<Eigen::Index> ports(kept.begin(), kept.begin() + m_terminals);
-        const Eigen::PartialPivLU<Eigen::MatrixXcd> lu(TerminatedSystem(m, ports, {}, z0));
-        if (IsSingular(lu))
-            throw AnalysisError("the flattened circuit is singular (a floating node or a loop of ideal sources) at " +
-                                FrequencyText(result.frequency));
+        const Eigen::MatrixXcd terminated = TerminatedSystem(m, ports, {}, z0);
+        const EquilibratedLu lu(terminated, PortExcitation(terminated.rows(), m_terminals));
+        if (lu.Singular()) {
+            const auto name = [&](int k) {
+                if (k >= size) return "the current of port " + std::to_string(k - size + 1);
+                return UnknownName(static_cast<int>(kept[std::size_t(k)]));
+            };
+            throw AnalysisError("the flattened circuit is singular at " + FrequencyText(result.frequency) +
+                                ": nothing fixes " + UndeterminedUnknowns(terminated, name) +
+                                " (a floating node or a loop of ideal sources)");
+        }
         try {
             result.s = TerminatedScattering(lu, ports);
         } catch (const std::domain_error&) {
@@ -349,6 +369,7 @@ private:
     int m_terminals;
     std::map<int, Pair> m_pairs;
     std::vector<int> m_firstExtra;
+    std::vector<int> m_branchCurrents;  // per leaf
     int m_extras = 0;
     bool m_hasNonlinear = false;
 };

@@ -27,10 +27,12 @@
 //   terminal, a node that only an open shell or only cancelling elements
 //   reach) are tied to ground by gmin: they leave the terminals' view as it
 //   is. Unknowns that nothing touches after that are left out.
-// - Terminals joined by ideal shorts (0 V sensors, 0 H inductors) have no
-//   Y: then S comes from the system with every terminal terminated in z0,
-//   the noise as the waves that leave it (NoiseWaves), and Y and the noise
-//   currents stay empty.
+// - S comes from the system with every terminal terminated in z0
+//   (NetworkParameters.h), not from Y, so that it stays accurate where Y
+//   is huge or tiny. Terminals joined by ideal shorts (0 V sensors, 0 H
+//   inductors) have no Y: then the noise is the waves that leave that
+//   system (NoiseWaves), and Y and the noise currents stay empty. A system
+//   without solution names what nothing fixes in it.
 //
 // Noise: the thermal noise of the passive components at the simulator's
 // temperature (of the built-in elements as sources of their stamp's rows,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace zar::host {
 
@@ -17,23 +19,110 @@ Eigen::MatrixXcd TerminatedSystem(const Eigen::MatrixXcd& a, const std::vector<E
         m(node, extra) -= 1.0;
         m(extra++, node) = 1.0;
     }
+    // Behind zs > 0 a port's current is taken in volts, zs i_p, the scale
+    // of the node voltages: otherwise near a short (R << zs, the ports'
+    // currents near E / zs) partial pivoting would mix R into the
+    // terminations and round zs away.
+    const double scale = zs > 0.0 && std::isfinite(1.0 / zs) ? zs : 1.0;
     for (const Eigen::Index node : ports) {
-        m(node, extra) -= 1.0;
+        m(node, extra) -= 1.0 / scale;
         m(extra, node) = 1.0;
-        m(extra, extra) = zs;
+        m(extra, extra) = zs / scale;
         ++extra;
     }
     return m;
 }
 
-ComplexMatrix TerminatedScattering(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
-                                   const std::vector<Eigen::Index>& ports) {
-    if (IsSingular(terminated)) throw std::domain_error("the network has no S parameters at this reference impedance");
+namespace {
+
+// The exponent e with 2^e > x >= 2^(e - 1), for x > 0; 0 for x = 0.
+int Exponent(double x) {
+    int e = 0;
+    if (x > 0.0 && std::isfinite(x)) std::frexp(x, &e);
+    return e;
+}
+
+}  // namespace
+
+EquilibratedLu::EquilibratedLu(const Eigen::MatrixXcd& m) {
+    // Rows to a largest entry in [0.5, 1], then columns likewise.
+    std::vector<int> rows(std::size_t(m.rows())), columns(std::size_t(m.cols()), 0);
+    for (Eigen::Index i = 0; i < m.rows(); ++i) rows[std::size_t(i)] = -Exponent(m.row(i).cwiseAbs().maxCoeff());
+    for (Eigen::Index j = 0; j < m.cols(); ++j) {
+        double largest = 0.0;
+        for (Eigen::Index i = 0; i < m.rows(); ++i)
+            largest = std::max(largest, std::ldexp(std::abs(m(i, j)), rows[std::size_t(i)]));
+        columns[std::size_t(j)] = -Exponent(largest);
+    }
+    Factor(m, std::move(columns));
+}
+
+EquilibratedLu::EquilibratedLu(const Eigen::MatrixXcd& m, const Eigen::MatrixXcd& b) : EquilibratedLu(m) {
+    if (m_singular) return;
+    const Eigen::MatrixXcd x = Solve(b);
+    if (!x.allFinite()) return;
+    // Each unknown to the scale of its solution, so that pivoting weighs
+    // terms of like size: the currents of a near short against those of
+    // its terminations.
+    std::vector<int> columns(std::size_t(m.cols()), 0);
+    for (Eigen::Index j = 0; j < m.cols(); ++j) columns[std::size_t(j)] = Exponent(x.row(j).cwiseAbs().maxCoeff());
+    Factor(m, columns);
+}
+
+void EquilibratedLu::Factor(const Eigen::MatrixXcd& m, std::vector<int> columns) {
+    const Eigen::Index n = m.rows();
+    m_colExponents = std::move(columns);
+    m_rowExponents.assign(std::size_t(n), 0);
+    Eigen::MatrixXcd scaled(n, m.cols());
+    for (Eigen::Index i = 0; i < n; ++i) {
+        double largest = 0.0;
+        for (Eigen::Index j = 0; j < m.cols(); ++j)
+            largest = std::max(largest, std::ldexp(std::abs(m(i, j)), m_colExponents[std::size_t(j)]));
+        m_rowExponents[std::size_t(i)] = -Exponent(largest);
+        for (Eigen::Index j = 0; j < m.cols(); ++j) {
+            const int e = m_rowExponents[std::size_t(i)] + m_colExponents[std::size_t(j)];
+            scaled(i, j) = {std::ldexp(m(i, j).real(), e), std::ldexp(m(i, j).imag(), e)};
+        }
+    }
+    m_lu.compute(scaled);
+    const auto pivots = m_lu.matrixLU().diagonal().cwiseAbs();
+    m_singular = n > 0 && (!(pivots.minCoeff() > 0.0) || !pivots.allFinite());
+}
+
+namespace {
+
+// Rows of b scaled by 2^exponents.
+Eigen::MatrixXcd Scaled(Eigen::MatrixXcd b, const std::vector<int>& exponents) {
+    for (Eigen::Index i = 0; i < b.rows(); ++i)
+        for (Eigen::Index j = 0; j < b.cols(); ++j)
+            b(i, j) = {std::ldexp(b(i, j).real(), exponents[std::size_t(i)]),
+                       std::ldexp(b(i, j).imag(), exponents[std::size_t(i)])};
+    return b;
+}
+
+}  // namespace
+
+// m = R^-1 L C^-1 with L the LU's matrix: x = C L^-1 R b, and for m^T,
+// x = R L^-T C b.
+Eigen::MatrixXcd EquilibratedLu::Solve(const Eigen::MatrixXcd& b) const {
+    return Scaled(m_lu.solve(Scaled(b, m_rowExponents)), m_colExponents);
+}
+
+Eigen::MatrixXcd EquilibratedLu::SolveTransposed(const Eigen::MatrixXcd& b) const {
+    return Scaled(m_lu.transpose().solve(Scaled(b, m_colExponents)), m_rowExponents);
+}
+
+Eigen::MatrixXcd PortExcitation(Eigen::Index size, Eigen::Index ports) {
+    Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, ports);
+    excitation.bottomRows(ports).setIdentity();
+    return excitation;
+}
+
+ComplexMatrix TerminatedScattering(const EquilibratedLu& terminated, const std::vector<Eigen::Index>& ports) {
+    if (terminated.Singular())
+        throw std::domain_error("the network has no S parameters at this reference impedance");
     const Eigen::Index nPorts = static_cast<Eigen::Index>(ports.size());
-    const Eigen::Index size = terminated.matrixLU().rows();
-    Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, nPorts);
-    excitation.bottomRows(nPorts).setIdentity();
-    const Eigen::MatrixXcd response = terminated.solve(excitation);
+    const Eigen::MatrixXcd response = terminated.Solve(PortExcitation(terminated.Size(), nPorts));
     ComplexMatrix s(nPorts, nPorts);
     for (Eigen::Index p = 0; p < nPorts; ++p)
         for (Eigen::Index q = 0; q < nPorts; ++q)
@@ -42,21 +131,67 @@ ComplexMatrix TerminatedScattering(const Eigen::PartialPivLU<Eigen::MatrixXcd>& 
     return s;
 }
 
-ComplexMatrix NoiseWaves(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
-                         const std::vector<Eigen::Index>& ports, const Eigen::MatrixXcd& sources, double z0) {
+ComplexMatrix NoiseWaves(const EquilibratedLu& terminated, const std::vector<Eigen::Index>& ports,
+                         const Eigen::MatrixXcd& sources, double z0) {
     // Row p of the inverse over a's rows, by the transposed system.
     const Eigen::Index nPorts = static_cast<Eigen::Index>(ports.size());
-    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(terminated.matrixLU().rows(), nPorts);
+    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(terminated.Size(), nPorts);
     for (Eigen::Index p = 0; p < nPorts; ++p) select(ports[std::size_t(p)], p) = 1.0;
-    const Eigen::MatrixXcd rows = terminated.transpose().solve(select);
+    const Eigen::MatrixXcd rows = terminated.SolveTransposed(select);
     const Eigen::MatrixXcd voltages = rows.topRows(sources.rows()).transpose();
     return (4.0 / z0) * voltages * sources * voltages.adjoint();
 }
 
+namespace {
+
+// Whether every row and every column of y sums to 0 within the round-off of
+// its entries: a network with no path to ground, whose terminals' common
+// voltage draws no current and whose terminal currents cancel.
+bool Floating(const ComplexMatrix& y) {
+    constexpr double kRoundOff = 64 * std::numeric_limits<double>::epsilon();
+    for (Eigen::Index k = 0; k < y.rows(); ++k)
+        if (!(std::abs(y.row(k).sum()) <= kRoundOff * y.row(k).cwiseAbs().sum()) ||
+            !(std::abs(y.col(k).sum()) <= kRoundOff * y.col(k).cwiseAbs().sum()))
+            return false;
+    return true;
+}
+
+// S of a floating network from the voltages of terminals 1..n-1 against
+// terminal n, u, and terminal n's own, r (V = [u + r; r]): Y's rows and
+// columns that sum to 0 are so by construction, not by round-off that a
+// large z0 Y would turn into a path to ground beside the terminations.
+// Unknowns u, r, the port currents i; rows: the currents of terminals
+// 1..n-1 (Y_dd u = i_d), the sum of all (0 = sum of i), the terminations
+// (V_p + z0 i_p = E_p).
+ComplexMatrix FloatingScattering(const ComplexMatrix& y, double z0) {
+    const Eigen::Index n = y.rows(), d = n - 1;
+    Eigen::MatrixXcd m = Eigen::MatrixXcd::Zero(2 * n, 2 * n);
+    m.topLeftCorner(d, d) = y.topLeftCorner(d, d);
+    m.block(0, n, d, d) = -Eigen::MatrixXcd::Identity(d, d);
+    m.block(d, n, 1, n).setConstant(-1.0);
+    m.block(n, 0, d, d).setIdentity();
+    m.block(n, d, n, 1).setConstant(1.0);
+    m.bottomRightCorner(n, n) = z0 * Eigen::MatrixXcd::Identity(n, n);
+    const Eigen::MatrixXcd excitation = PortExcitation(2 * n, n);
+    const EquilibratedLu lu(m, excitation);
+    if (lu.Singular()) throw std::domain_error("the network has no S parameters at this reference impedance");
+    const Eigen::MatrixXcd x = lu.Solve(excitation);
+    ComplexMatrix s(n, n);
+    for (Eigen::Index p = 0; p < n; ++p)
+        for (Eigen::Index q = 0; q < n; ++q)
+            s(p, q) = 2.0 * ((p < d ? x(p, q) : 0.0) + x(d, q)) - (p == q ? 1.0 : 0.0);
+    if (!s.allFinite()) throw std::domain_error("the network's S parameters are not finite");
+    return s;
+}
+
+}  // namespace
+
 ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
+    if (y.rows() > 1 && Floating(y)) return FloatingScattering(y, z0);
     std::vector<Eigen::Index> ports(static_cast<std::size_t>(y.rows()));
     for (Eigen::Index k = 0; k < y.rows(); ++k) ports[std::size_t(k)] = k;
-    return TerminatedScattering(Eigen::PartialPivLU<Eigen::MatrixXcd>(TerminatedSystem(y, ports, {}, z0)), ports);
+    const Eigen::MatrixXcd m = TerminatedSystem(y, ports, {}, z0);
+    return TerminatedScattering(EquilibratedLu(m, PortExcitation(m.rows(), y.rows())), ports);
 }
 
 namespace {
@@ -66,6 +201,14 @@ using Complex = std::complex<double>;
 void CheckTwoPort(const ComplexMatrix& network, const ComplexMatrix& noise) {
     if (network.rows() != 2 || network.cols() != 2 || noise.rows() != 2 || noise.cols() != 2)
         throw std::domain_error("noise parameters need a two-port");
+}
+
+// A forward transfer at the round-off of the matrix's largest entry is none:
+// the chain form would divide by it and give noise figures of hundreds of dB.
+void CheckTransmits(const ComplexMatrix& network, const char* entry) {
+    if (!(std::abs(network(1, 0)) > kNoTransmission * network.cwiseAbs().maxCoeff()))
+        throw std::domain_error(std::string("the two-port does not transmit (") + entry +
+                                " is 0 or round-off): no noise parameters");
 }
 
 // From the correlation of the chain form's input noise voltage and current
@@ -91,7 +234,7 @@ NoiseParameters FromChain(const ComplexMatrix& chain, double z0) {
 
 NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0) {
     CheckTwoPort(y, noise);
-    if (y(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (y21 = 0): no noise parameters");
+    CheckTransmits(y, "y21");
     // [u, i] = T [i1, i2].
     ComplexMatrix t(2, 2);
     t << Complex(), -1.0 / y(1, 0), Complex(1.0), -y(0, 0) / y(1, 0);
@@ -100,7 +243,7 @@ NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatr
 
 NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0) {
     CheckTwoPort(s, waves);
-    if (s(1, 0) == Complex()) throw std::domain_error("the two-port does not transmit (s21 = 0): no noise parameters");
+    CheckTransmits(s, "s21");
     // [a, b] = T [c1, c2]; u = sqrt(z0) (a - b), i = (a + b) / sqrt(z0);
     // kT0 to 4kT0 divides by 4.
     ComplexMatrix t(2, 2), chain(2, 2);

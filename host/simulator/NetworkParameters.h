@@ -20,32 +20,74 @@ bool IsSingular(const LU& lu) {
     return !(pivots.minCoeff() > 1e-20 * pivots.maxCoeff()) || !pivots.allFinite();
 }
 
+// The LU of a circuit matrix whose rows and columns are first scaled by
+// powers of two (exactly) so that the largest entry of each lies in
+// [0.5, 1]: partial pivoting then compares like with like whatever the
+// scales of the reference impedance, the admittances and the impedances
+// (1e-30 to 1e30 ohm against 1e-12 to 1e12 ohm), and the exact
+// cancellations of a stamp (g and -g) stay exact. Such a matrix may be
+// well posed with pivots far apart (a near short terminated in z0), so it
+// counts as singular only where a pivot vanishes or is not finite: an
+// ideal loop or a node that nothing holds gives an exact 0.
+class EquilibratedLu {
+public:
+    explicit EquilibratedLu(const Eigen::MatrixXcd& m);
+    // Scaled again for the solutions of m x = b: each unknown to the size of
+    // its solution (found through the first scaling), each row then to a
+    // largest entry in [0.5, 1]. Equilibration alone may balance a near
+    // short's current against the wrong terms.
+    EquilibratedLu(const Eigen::MatrixXcd& m, const Eigen::MatrixXcd& b);
+    bool Singular() const { return m_singular; }
+    Eigen::Index Size() const { return m_lu.matrixLU().rows(); }
+    // x with m x = b, and with m^T x = b.
+    Eigen::MatrixXcd Solve(const Eigen::MatrixXcd& b) const;
+    Eigen::MatrixXcd SolveTransposed(const Eigen::MatrixXcd& b) const;
+
+private:
+    // The LU of m with its columns scaled by 2^columns and its rows as above.
+    void Factor(const Eigen::MatrixXcd& m, std::vector<int> columns);
+
+    std::vector<int> m_rowExponents;  // row i scaled by 2^m_rowExponents[i]
+    std::vector<int> m_colExponents;
+    Eigen::PartialPivLU<Eigen::MatrixXcd> m_lu;
+    bool m_singular = false;
+};
+
 // A modified-nodal matrix a (rows: the currents drawn out of its nodes and
 // its branch equations) terminated for S parameters: each unknown in
 // grounded held at 0 by an ideal source, each port unknown p driven by a
 // source E_p behind zs (V_p + zs i_p = E_p, i_p entering at p). Unknowns:
-// a's, then the grounded sources' currents, then the ports' currents. The
+// a's, then the grounded sources' currents, then the ports' currents (in
+// volts, zs i_p, where zs > 0; in amperes where zs = 0). The
 // terminations are unknowns of their own, so that no entry of a is summed
 // with 1 / zs: a near short keeps the ports' terms that I + z0 Y rounds away.
+// Several ports may share a node.
 Eigen::MatrixXcd TerminatedSystem(const Eigen::MatrixXcd& a, const std::vector<Eigen::Index>& ports,
                                   const std::vector<Eigen::Index>& grounded, double zs);
 
+// The right-hand sides E = e_q of a terminated system of size unknowns
+// whose last ports unknowns are the ports' (TerminatedSystem).
+Eigen::MatrixXcd PortExcitation(Eigen::Index size, Eigen::Index ports);
+
 // S(p, q) = 2 V_p - [p = q] with E = e_q, from the LU of TerminatedSystem
 // (..., z0). Throws std::domain_error when it is singular or S is not finite.
-ComplexMatrix TerminatedScattering(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
-                                   const std::vector<Eigen::Index>& ports);
+ComplexMatrix TerminatedScattering(const EquilibratedLu& terminated, const std::vector<Eigen::Index>& ports);
 
 // The correlation of the noise waves b_p = V_p / sqrt(z0) that leave the
 // ports of TerminatedSystem(a, ..., z0) with no wave incident, from the
 // correlation of the noise sources on a's rows (normalised to 4kT0);
 // normalised to kT0 (T0 = 290 K), so that a passive network at T0 gives
 // I - S S^H.
-ComplexMatrix NoiseWaves(const Eigen::PartialPivLU<Eigen::MatrixXcd>& terminated,
-                         const std::vector<Eigen::Index>& ports, const Eigen::MatrixXcd& sources, double z0);
+ComplexMatrix NoiseWaves(const EquilibratedLu& terminated, const std::vector<Eigen::Index>& ports,
+                         const Eigen::MatrixXcd& sources, double z0);
 
 // S parameters of an admittance matrix, every port referred to z0 ohms:
 // S = (I - z0 Y)(I + z0 Y)^-1, formed from Y terminated in z0 (above), which
-// stays accurate where Y is huge. Throws std::domain_error when I + z0 Y is
+// stays accurate where z0 Y is huge or tiny. A Y whose rows and columns sum
+// to 0 within round-off (a network with no path to ground) is taken as
+// floating exactly, its terminals' voltages referred to the last one: else
+// where z0 Y is huge the round-off of those sums would stand for a path to
+// ground beside the terminations. Throws std::domain_error when I + z0 Y is
 // singular.
 ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0);
 
@@ -58,9 +100,17 @@ struct NoiseParameters {
     std::complex<double> gammaOpt;
 };
 
+// A two-port transmits when its forward entry (y21, s21) exceeds this
+// fraction of its matrix's largest entry: below it lies the round-off of a
+// reduction (an output with no path from the input gives |y21| near 1e-17 S
+// beside entries of 1e-3 S), and the chain form would turn it into noise
+// figures of hundreds of dB.
+inline constexpr double kNoTransmission = 1e-12;
+
 // From the two-port's admittance matrix and the correlation matrix of its
 // short-circuit noise currents normalised to 4kT0, through the chain
-// representation's correlation matrix. Throws std::domain_error when y21 is 0.
+// representation's correlation matrix. Throws std::domain_error when the
+// two-port does not transmit (kNoTransmission).
 NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatrix& noise, double z0);
 
 // The same from the two-port's S parameters at z0 and the correlation of
@@ -70,7 +120,7 @@ NoiseParameters TwoPortNoiseParameters(const ComplexMatrix& y, const ComplexMatr
 // b = c1 - s11 c2 / s21 back to the source (F = 1 + <|a + G b|^2> /
 // (1 - |G|^2) for a source of reflection G at T0), are the chain form's
 // u = sqrt(z0) (a - b) and i = (a + b) / sqrt(z0). Throws
-// std::domain_error when s21 is 0.
+// std::domain_error when the two-port does not transmit.
 NoiseParameters TwoPortNoiseParametersFromWaves(const ComplexMatrix& s, const ComplexMatrix& waves, double z0);
 
 }  // namespace zar::host

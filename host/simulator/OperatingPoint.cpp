@@ -8,6 +8,7 @@
 
 #include "sdk/IKElectModel.h"
 #include "simulator/JoinedTerminals.h"
+#include "simulator/UndeterminedUnknowns.h"
 
 namespace zar::host {
 namespace {
@@ -638,25 +639,7 @@ std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solu
 // The unknowns that the singular direction of J moves most: the loop's
 // branch currents, or the nodes that nothing holds.
 std::string DcAnalysis::Undetermined(const Eigen::MatrixXd& J) const {
-    // Jacobi rotations keep the small singular values accurate beside a
-    // 1e15 S tie, where a divide-and-conquer SVD rounds them to 0.
-    const Eigen::JacobiSVD<Eigen::MatrixXd> svd(J, Eigen::ComputeFullV);
-    const Eigen::VectorXd direction = svd.matrixV().col(J.cols() - 1).cwiseAbs();
-    std::vector<int> order(std::size_t(direction.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return direction[a] > direction[b]; });
-    std::string names;
-    constexpr std::size_t kNamed = 6;
-    std::size_t named = 0;
-    for (int k : order) {
-        if (!(direction[k] > 0.1 * direction[order.front()])) break;
-        if (named == kNamed) {
-            names += ", ...";
-            break;
-        }
-        names += (named++ ? ", " : "") + UnknownName(k);
-    }
-    return names;
+    return UndeterminedUnknowns(J, [this](int k) { return UnknownName(k); });
 }
 
 std::string DcAnalysis::UnknownName(int reduced) const {

@@ -95,6 +95,7 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
         throw InstanceError("the model of '" + instanceName + "' did not initialise" +
                             (why.empty() ? std::string() : ": " + why));
     }
+    m_nodeCount = InitialisedNodeCount(m_record, m_model, m_nodeCount);
     m_sweep->MarkSetUp();
 }
 

@@ -41,7 +41,8 @@ public:
     IKElectModel* Model() const { return m_model; }
     IKElementRecord* Record() const { return m_record; }
     // The instance's terminals: the record's node count, or for an element
-    // with a per-instance node count what its dynamic model announced.
+    // with a per-instance node count what its dynamic model announced or,
+    // without one, its initialised model states.
     int NodeCount() const { return m_nodeCount; }
     HostElement& Element() { return *m_element; }
     const Sweep& GetSweep() const { return *m_sweep; }

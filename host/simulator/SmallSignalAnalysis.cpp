@@ -7,6 +7,7 @@
 
 #include "sdk/IKElectModel.h"
 #include "simulator/FrequencyText.h"
+#include "simulator/UndeterminedUnknowns.h"
 
 namespace zar::host {
 namespace {
@@ -173,11 +174,21 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     }
 
     // S from the system with each port terminated in z0.
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> sLu(TerminatedSystem(reduced, ports, grounded, m_z0));
-    if (IsSingular(sLu))
+    const Eigen::MatrixXcd terminated = TerminatedSystem(reduced, ports, grounded, m_z0);
+    const EquilibratedLu sLu(terminated, PortExcitation(terminated.rows(), nPorts));
+    if (sLu.Singular()) {
+        const auto name = [&](int k) {
+            if (k < inner) return c.UnknownName(static_cast<int>(kept[std::size_t(k)]));
+            const std::size_t source = std::size_t(k - inner);
+            if (source < m_grounded.size())
+                return "the current of the AC ground at terminal " + std::to_string(m_grounded[source]);
+            return "the current of port " + std::to_string(m_ports[source - m_grounded.size()]);
+        };
         throw AnalysisError("the circuit has no solution with its ports terminated in " +
                             EngineeringText(m_z0, "ohm") + " at " + FrequencyText(result.frequency) +
+                            ": nothing fixes " + UndeterminedUnknowns(terminated, name) +
                             " (a floating node or a loop of ideal sources)");
+    }
     try {
         result.s = TerminatedScattering(sLu, ports);
     } catch (const std::domain_error&) {
@@ -188,9 +199,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     // none (ports joined by ideal elements), the noise as waves.
     const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(TerminatedSystem(reduced, ports, grounded, 0.0));
     if (!IsSingular(yLu)) {
-        Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(yLu.matrixLU().rows(), nPorts);
-        excitation.bottomRows(nPorts).setIdentity();
-        const Eigen::MatrixXcd response = yLu.solve(excitation);
+        const Eigen::MatrixXcd response = yLu.solve(PortExcitation(yLu.matrixLU().rows(), nPorts));
         result.y = response.bottomRows(nPorts);
         if (!result.y.allFinite()) result.y.resize(0, 0);
     }
@@ -201,9 +210,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     }
     // The port currents that node noise currents drive: rows of the inverse,
     // found as the solution of the transposed system.
-    Eigen::MatrixXcd select = Eigen::MatrixXcd::Zero(yLu.matrixLU().rows(), nPorts);
-    select.bottomRows(nPorts).setIdentity();
-    const Eigen::MatrixXcd rows = yLu.transpose().solve(select);
+    const Eigen::MatrixXcd rows = yLu.transpose().solve(PortExcitation(yLu.matrixLU().rows(), nPorts));
     const Eigen::MatrixXcd fromNodes = rows.topRows(inner).transpose();
     result.noise = fromNodes * sources * fromNodes.adjoint();
     return result;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "simulator/NetworkParameters.h"
 #include "simulator/TouchstoneWriter.h"
@@ -31,6 +34,104 @@ TEST(NetworkParameters, ScatteringOfClosedFormNetworks) {
     EXPECT_NEAR((sc.adjoint() * sc - ComplexMatrix::Identity(2, 2)).norm(), 0.0, 1e-14);
 }
 
+// S of a terminated system as the analyses form it.
+ComplexMatrix Scattering(const Eigen::MatrixXcd& terminated, const std::vector<Eigen::Index>& ports) {
+    const Eigen::Index n = static_cast<Eigen::Index>(ports.size());
+    return zar::host::TerminatedScattering(
+        zar::host::EquilibratedLu(terminated, zar::host::PortExcitation(terminated.rows(), n)), ports);
+}
+
+// S of a resistor R at every scale against z0 at every scale (r = R / z0):
+// series between two ports, S11 = r / (r + 2), S21 = 2 / (r + 2); across
+// two ports that share its node, S11 = -1 / (1 + 2r), S21 = 2r / (1 + 2r);
+// across one port, S11 = (r - 1) / (r + 1). Each from its admittance and
+// from its branch equation (V_a - V_b = R I, as the built-in stamps state
+// it), terminated in z0. S stays within round-off of the closed form,
+// reciprocal and passive, down to entries of 1e-42.
+TEST(NetworkParameters, ScatteringOfAResistorAtEveryScaleFollowsTheClosedForm) {
+    using zar::host::TerminatedSystem;
+    constexpr double kTolerance = 8 * std::numeric_limits<double>::epsilon();
+    for (const double resistance : {1e-30, 1e-20, 1e-10, 1e-3, 1.0, 50.0, 1e3, 1e10, 1e20, 1e30})
+        for (const double z0 : {1e-12, 1e-6, 1e-3, 1.0, 50.0, 1e3, 1e6, 1e12}) {
+            const double r = resistance / z0, g = 1.0 / resistance;
+            struct Case {
+                const char* circuit;
+                ComplexMatrix s;
+                ComplexMatrix expected;
+            };
+            std::vector<Case> cases;
+            ComplexMatrix series(2, 2), shunt(2, 2), one(1, 1);
+            series << r / (r + 2), 2 / (r + 2), 2 / (r + 2), r / (r + 2);
+            shunt << -1 / (1 + 2 * r), 2 * r / (1 + 2 * r), 2 * r / (1 + 2 * r), -1 / (1 + 2 * r);
+            one << (r - 1) / (r + 1);
+            // Admittances.
+            ComplexMatrix ySeries(2, 2), yOne(1, 1);
+            ySeries << g, -g, -g, g;
+            yOne << g;
+            cases.push_back({"series, from Y", zar::host::AdmittanceToScattering(ySeries, z0), series});
+            cases.push_back({"shunt, from Y",
+                             Scattering(TerminatedSystem(yOne, {0, 0}, {}, z0), {0, 0}),
+                             shunt});
+            cases.push_back({"one port, from Y", zar::host::AdmittanceToScattering(yOne, z0), one});
+            // Branch equations: unknowns the node voltages, then I.
+            Eigen::MatrixXcd branchSeries(3, 3), branchShunt(2, 2);
+            branchSeries << 0, 0, 1, 0, 0, -1, 1, -1, -resistance;
+            branchShunt << 0, 1, 1, -resistance;
+            cases.push_back({"series, from its branch",
+                             Scattering(TerminatedSystem(branchSeries, {0, 1}, {}, z0), {0, 1}),
+                             series});
+            cases.push_back({"shunt, from its branch",
+                             Scattering(TerminatedSystem(branchShunt, {0, 0}, {}, z0), {0, 0}),
+                             shunt});
+            cases.push_back({"one port, from its branch",
+                             Scattering(TerminatedSystem(branchShunt, {0}, {}, z0), {0}),
+                             one});
+            for (const Case& c : cases) {
+                const std::string where = std::string(c.circuit) + ", R = " + std::to_string(resistance) +
+                                          " ohm, z0 = " + std::to_string(z0) + " ohm";
+                for (Eigen::Index i = 0; i < c.s.rows(); ++i)
+                    for (Eigen::Index j = 0; j < c.s.cols(); ++j)
+                        EXPECT_LE(std::abs(c.s(i, j) - c.expected(i, j)), kTolerance)
+                            << where << ": S" << i + 1 << j + 1 << " = " << c.s(i, j) << ", not "
+                            << c.expected(i, j);
+                EXPECT_LE((c.s - c.s.transpose()).cwiseAbs().maxCoeff(), kTolerance) << where;
+                const Eigen::JacobiSVD<ComplexMatrix> svd(c.s);
+                EXPECT_LE(svd.singularValues()(0), 1.0 + kTolerance) << where;
+                EXPECT_EQ(c.s.imag(), Eigen::MatrixXd::Zero(c.s.rows(), c.s.cols())) << where;
+            }
+        }
+}
+
+// A network without a path to ground keeps that at any scale: n resistors
+// in parallel (the admittance of one, counted n times) is a near short of
+// the two ports, however the reduction that gave Y rounded its row sums.
+TEST(NetworkParameters, AFloatingNetworkStaysFloatingWhenItsAdmittanceIsHuge) {
+    using Complex = std::complex<double>;
+    // Three terminals, a star of 20, 30 and 70 ohm with 1 pF from the star
+    // to terminal 3, reduced as a model would reduce it: rows summing to 0
+    // only within round-off.
+    const double f = 1e9, w = 2 * 3.141592653589793 * f;
+    const Complex y1 = 1.0 / 20.0, y2 = 1.0 / 30.0, y3 = 1.0 / 70.0 + Complex(0.0, w * 1e-12);
+    const Complex sum = y1 + y2 + y3;
+    const Complex branch[3] = {y1, y2, y3};
+    ComplexMatrix star(3, 3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) star(i, j) = (i == j ? branch[i] : Complex()) - branch[i] * branch[j] / sum;
+    const double z0 = 50.0;
+    for (const double count : {1.0, 1e6, 1e12, 1e15, 1e18}) {
+        const ComplexMatrix s = zar::host::AdmittanceToScattering(count * star, z0);
+        // The same network at z0 * count, and the limit of three joined ports.
+        const ComplexMatrix scaled = zar::host::AdmittanceToScattering(star, z0 * count);
+        EXPECT_LE((s - scaled).cwiseAbs().maxCoeff(), 1e-12) << count;
+        const Eigen::JacobiSVD<ComplexMatrix> svd(s);
+        EXPECT_LE(svd.singularValues()(0), 1.0 + 1e-12) << count;
+        if (count >= 1e12) {
+            const ComplexMatrix joined = ComplexMatrix::Constant(3, 3, 2.0 / 3.0) - ComplexMatrix::Identity(3, 3);
+            EXPECT_LE((s - joined).cwiseAbs().maxCoeff(), 1e-9) << count;
+        }
+    }
+}
+
 TEST(NetworkParameters, RefusesANetworkWithoutScatteringParameters) {
     ComplexMatrix y(1, 1);
     y << -1.0 / 50.0;  // I + z0 Y = 0
@@ -56,7 +157,7 @@ TEST(NetworkParameters, NoiseParametersFromWavesAgreeWithThoseFromAdmittance) {
         const ComplexMatrix s = zar::host::AdmittanceToScattering(y, z0);
         const std::vector<Eigen::Index> ports{0, 1};
         const ComplexMatrix waves = zar::host::NoiseWaves(
-            Eigen::PartialPivLU<Eigen::MatrixXcd>(zar::host::TerminatedSystem(y, ports, {}, z0)), ports, noise, z0);
+            zar::host::EquilibratedLu(zar::host::TerminatedSystem(y, ports, {}, z0)), ports, noise, z0);
         const auto fromY = zar::host::TwoPortNoiseParameters(y, noise, z0);
         const auto fromWaves = zar::host::TwoPortNoiseParametersFromWaves(s, waves, z0);
         EXPECT_NEAR(fromWaves.fmin, fromY.fmin, 1e-9 * fromY.fmin);
@@ -71,6 +172,28 @@ TEST(NetworkParameters, NoiseParametersFromWavesAgreeWithThoseFromAdmittance) {
     EXPECT_NEAR(fromWaves.fmin, zar::host::TwoPortNoiseParameters(pi, piNoise, z0).fmin, 1e-9);
     ComplexMatrix open = ComplexMatrix::Zero(2, 2);
     EXPECT_THROW(zar::host::TwoPortNoiseParametersFromWaves(ComplexMatrix::Identity(2, 2), open, z0), std::domain_error);
+}
+
+// A forward transfer at the round-off of the matrix's scale is none: no
+// noise figures of hundreds of dB; a weak one that is real keeps them.
+TEST(NetworkParameters, ATwoPortThatDoesNotTransmitHasNoNoiseParameters) {
+    using Complex = std::complex<double>;
+    const double z0 = 50.0;
+    ComplexMatrix noise(2, 2);
+    noise << 1e-3, 0.0, 0.0, 2e-3;
+    for (const auto& [y21, transmits] : {std::pair{Complex(2.7e-18, -9.7e-18), false}, std::pair{Complex(), false},
+                                         std::pair{Complex(1e-12, 1e-12), true}, std::pair{Complex(0.3, 0.0), true}}) {
+        ComplexMatrix y(2, 2), s(2, 2);
+        y << Complex(5.6e-4, 9.7e-2), 0.0, y21, Complex(4.9e-4, 6.8e-3);
+        s << Complex(-0.9, -0.4), 0.0, 10.0 * y21, Complex(-0.99, 0.02);
+        if (transmits) {
+            EXPECT_NO_THROW(zar::host::TwoPortNoiseParameters(y, noise, z0)) << y21;
+            EXPECT_NO_THROW(zar::host::TwoPortNoiseParametersFromWaves(s, noise, z0)) << y21;
+        } else {
+            EXPECT_THROW(zar::host::TwoPortNoiseParameters(y, noise, z0), std::domain_error) << y21;
+            EXPECT_THROW(zar::host::TwoPortNoiseParametersFromWaves(s, noise, z0), std::domain_error) << y21;
+        }
+    }
 }
 
 TEST(TouchstoneWriter, WritesTheOptionLineAndTwoPortOrder) {

@@ -78,11 +78,9 @@ TEST(ZarsimInputsTest, OptionsFollowOneRuleInEveryCommand) {
         {"dc TEST_RES --sweep 1=0:1:2 --plot-current 2", 2, "zarsim: --plot-current needs a --plot\n", ""},
         {"dc TEST_RES --sweep 1=0:1:2 --plot /dev/null --plot-current 3", 2,
          "zarsim: --plot-current: terminal 3 does not exist: the element has 2 terminal(s)\n", ""},
+        // A reference impedance at the end of the number range has S.
+        {"sp TEST_RES --ports 1,2 --freq 1G --z0 1e308", 0, "", "S21 =  1.000000000e+00"},
         // Messages in the user's terms.
-        {"sp TEST_RES --ports 1,2 --freq 1G --z0 1e308", 1,
-         "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz (a floating node or "
-         "a loop of ideal sources)\n",
-         ""},
         {"ac TEST_RES 'R=1;2;3' --freq 1G:5G:5", 1,
          "zarsim: parameter R has 3 values; the points of --freq are 5: give one value, or one per point\n", ""},
         {"eval TEST_RES --v 1", 1,

@@ -1,0 +1,181 @@
+// zarsim's analyses where they used to fail: an element whose node count is
+// set per instance placed on its own, a two-port that does not transmit,
+// S parameters at the ends of the scales of R and z0, and circuits that
+// have no solution. Each case failed before its mend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <Eigen/Dense>
+
+#include "support/TempFolder.h"
+#include "support/ZarsimRun.h"
+
+namespace {
+
+using zar::test::RunZarsim;
+using zar::test::TempFolder;
+using zar::test::ZarsimRun;
+using Complex = std::complex<double>;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The Touchstone files of the N-port cases: S11 = 0.1 (one port), and 0.1
+// on the diagonal of three ports.
+struct NPortFiles {
+    TempFolder folder{"zar_nport_faults"};
+    std::string one = folder.Path("t1.s1p");
+    std::string three = folder.Path("t3.s3p");
+    NPortFiles() {
+        std::ofstream(one) << "# GHZ S RI R 50\n1 0.1 0\n";
+        std::ofstream(three) << "# GHZ S RI R 50\n1 0.1 0 0 0 0 0\n 0 0 0.1 0 0 0\n 0 0 0 0 0.1 0\n";
+    }
+};
+
+struct CliCase {
+    std::string arguments;
+    int status;
+    std::string error;    // text standard error holds; "" for nothing in particular
+    std::string printed;  // text standard output holds; "" for nothing in particular
+    std::string absent;   // text standard output does not hold; "" for none
+};
+
+void ExpectCases(const std::vector<CliCase>& cases) {
+    for (const CliCase& c : cases) {
+        const ZarsimRun run = RunZarsim(c.arguments, ZAR_BIN_DIR);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.error), std::string::npos) << c.arguments << "\n" << run.errors;
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.arguments << "\n" << run.output;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(run.output.find(c.absent), std::string::npos) << c.arguments;
+        }
+    }
+}
+
+TEST(ZarsimAnalysisFaultsTest, AnAnalysisPlacesAPerInstanceNodeCountOnTheNodesItHas) {
+    const NPortFiles files;
+    const std::string three = "NPORT_F N=3 FILE=" + files.three, one = "NPORT_F N=1 FILE=" + files.one;
+    ExpectCases({
+        {"sp " + three + " --ports 1 --freq 1G", 0, "", "S11 =  1.000000000e-01 +0.000000000e+00j", ""},
+        {"sp " + three + " --ports 3,1 --freq 1G", 0, "", "S22 =  1.000000000e-01", ""},
+        {"dc " + three + " --bias 1=1", 0, "", "terminal 4    0.000000000e+00", "terminal 5"},
+        {"dc " + one + " --bias 1=1", 0, "", "terminal 2    0.000000000e+00", "terminal 3"},
+        {"sp " + one + " --ports 1 --freq 1G", 0, "", "S11 =  1.000000000e-01", ""},
+        {"ac " + three + " --freq 1G", 0, "", "NPORT_F: 4 port(s)", ""},
+        {"sp " + three + " --ports 5 --freq 1G", 2, "port terminal 5 does not exist: the element has 4 terminal(s)", "",
+         ""},
+    });
+}
+
+TEST(ZarsimAnalysisFaultsTest, ATwoPortThatDoesNotTransmitHasNoNoiseFigures) {
+    const TempFolder folder("zar_no_transmission");
+    const std::string file = folder.Path("out.s2p");
+    ExpectCases({{"sp Orlek_TRQ4CL_40P_A1 --shells-open --bias 1=28,2=2 --ports 2,1 --freq 0.5G:6G:3 --noise "
+                  "--touchstone " +
+                      file,
+                  0, "", "noise parameters: the two-port does not transmit", "NFmin"}});
+    // Three S lines and no noise block.
+    std::istringstream lines(ReadFile(file));
+    int data = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '!' && line[0] != '#') ++data;
+    EXPECT_EQ(data, 3) << ReadFile(file);
+}
+
+// S of one ac or sp run: from the CSV of ac or the Touchstone file of sp.
+Eigen::MatrixXcd AcScattering(const std::string& arguments, const TempFolder& folder) {
+    const std::string csv = folder.Path("s.csv");
+    const ZarsimRun run = RunZarsim("ac " + arguments + " --csv " + csv, ZAR_BIN_DIR);
+    EXPECT_EQ(run.status, 0) << arguments << "\n" << run.errors;
+    std::istringstream text(ReadFile(csv));
+    std::string header, values;
+    std::getline(text, header);
+    std::getline(text, values);
+    std::map<std::string, double> row;
+    std::istringstream names(header), numbers(values);
+    for (std::string name, number; std::getline(names, name, ',') && std::getline(numbers, number, ',');)
+        row[name] = number.empty() ? NAN : std::stod(number);
+    int n = 0;
+    while (row.count("S" + std::to_string(n + 1) + std::to_string(n + 1) + "_re")) ++n;
+    Eigen::MatrixXcd s(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const std::string name = "S" + std::to_string(i) + std::to_string(j);
+            s(i - 1, j - 1) = {row[name + "_re"], row[name + "_im"]};
+        }
+    return s;
+}
+
+Eigen::MatrixXcd SpTwoPortScattering(const std::string& arguments, const TempFolder& folder) {
+    const std::string file = folder.Path("s.s2p");
+    const ZarsimRun run = RunZarsim("sp " + arguments + " --touchstone " + file, ZAR_BIN_DIR);
+    EXPECT_EQ(run.status, 0) << arguments << "\n" << run.errors;
+    std::istringstream lines(ReadFile(file));
+    Eigen::MatrixXcd s(2, 2);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+        std::istringstream numbers(line);
+        double f = 0.0, v[8] = {};
+        numbers >> f;
+        for (double& x : v) numbers >> x;
+        // Two-port order: S11 S21 S12 S22.
+        s << Complex(v[0], v[1]), Complex(v[4], v[5]), Complex(v[2], v[3]), Complex(v[6], v[7]);
+        break;
+    }
+    return s;
+}
+
+// S within round-off of the closed form of a series R between two ports,
+// r = R / z0: S11 = r / (r + 2), S21 = 2 / (r + 2); the same from ac and sp.
+TEST(ZarsimAnalysisFaultsTest, ScatteringStaysAccurateAtTheEndsOfTheScales) {
+    const TempFolder folder("zar_scales");
+    for (const auto& [resistance, z0] : {std::pair{50.0, 1e12}, std::pair{1e-20, 50.0}, std::pair{1e-30, 1e-12},
+                                         std::pair{1e30, 1e12}, std::pair{1e-30, 1e12}, std::pair{1e30, 1e-12}}) {
+        std::ostringstream arguments;
+        arguments.precision(17);
+        arguments << "RES R=" << resistance << " --freq 1G --z0 " << z0;
+        const double r = resistance / z0;
+        Eigen::MatrixXcd expected(2, 2);
+        expected << r / (r + 2), 2 / (r + 2), 2 / (r + 2), r / (r + 2);
+        for (const Eigen::MatrixXcd& s : {AcScattering(arguments.str(), folder),
+                                          SpTwoPortScattering(arguments.str() + " --ports 1,2", folder)}) {
+            ASSERT_EQ(s.rows(), 2) << arguments.str();
+            EXPECT_LE((s - expected).cwiseAbs().maxCoeff(), 1e-15) << arguments.str() << "\n" << s;
+            EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(s).singularValues()(0), 1.0 + 1e-15) << arguments.str();
+        }
+    }
+    // 1e15 in parallel: a near short of its three terminals, passive and
+    // reciprocal, near three joined ports (S = 2/3 - I).
+    const Eigen::MatrixXcd s = AcScattering("LRes_Stat_C M=1e15 --freq 1G", folder);
+    ASSERT_EQ(s.rows(), 3);
+    const Eigen::MatrixXcd joined = Eigen::MatrixXcd::Constant(3, 3, 2.0 / 3.0) - Eigen::MatrixXcd::Identity(3, 3);
+    EXPECT_LE((s - joined).cwiseAbs().maxCoeff(), 1e-9) << s;
+    EXPECT_LE((s - s.transpose()).cwiseAbs().maxCoeff(), 1e-15) << s;
+    EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(s).singularValues()(0), 1.0 + 1e-12) << s;
+}
+
+TEST(ZarsimAnalysisFaultsTest, ACircuitWithoutSolutionNamesWhatNothingFixes) {
+    ExpectCases({
+        {"sp VA:restemp --bias 1=3 --open 3 --ports 1,2 --freq 1G", 1,
+         "zarsim: the circuit has no solution with its ports terminated in 50 ohm at 1 GHz: nothing fixes "
+         "terminal 3 (a floating node or a loop of ideal sources)\n",
+         "", ""},
+        {"sp VA:restemp --bias 1=3 --open 3 --ports 1,2 --freq 1G --z0 1e308", 1,
+         "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz: nothing fixes "
+         "terminal 3",
+         "", ""},
+    });
+}
+
+}  // namespace
