@@ -77,6 +77,9 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
 constexpr double kPseudoStart = 0.1;
 constexpr double kPseudoEnd = 1e-9;
 constexpr double kMaxNodeStep = 4.0;
+// Plain Newton on a circuit with heated nodes gives up when its residual
+// has grown back to where the pseudo-transient term starts this many times.
+constexpr int kRestartsBeforeHolding = 2;
 
 // The factorisation of a Newton matrix and the step it gives. Equilibrated:
 // rows, then columns, scaled by their largest entry before the
@@ -518,6 +521,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     // from the second step on (the first, from the guesses, is Newton's).
     double pseudo = 0.0;
     NewtonMatrix matrix;
+    int restarts = 0;
     if (!matrix.Factor(a.J, bounded)) {
         a.singular = true;
         return false;
@@ -564,6 +568,12 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         if (bounded && (iteration == 1 || pseudo > 0.0)) {
             pseudo = iteration == 1 ? kPseudoStart : std::min(kPseudoStart, pseudo * std::sqrt(a.F.squaredNorm() / norm));
             if (pseudo < kPseudoEnd * kPseudoStart) pseudo = 0.0;
+            // The residual grew back to where the term starts: with heated
+            // nodes to hold, the second time gives way to the attempt that
+            // holds them.
+            if (iteration > 1 && pseudo == kPseudoStart && a.held.empty() && !m_heated.empty() &&
+                ++restarts == kRestartsBeforeHolding)
+                return false;
         }
         norm = a.F.squaredNorm();
         if (!matrix.Factor(a.J, bounded, m_circuit.Nodes(), pseudo)) {

@@ -26,7 +26,9 @@
 // vntol (voltages) or abstol (currents) and every row's residual is within
 // reltol of its largest term plus the same absolute tolerance (the
 // circuit's own residual: the pseudo-transient term changes the path, not
-// the solution). When plain Newton fails and the circuit has heated nodes
+// the solution). When plain Newton fails (with heated nodes, also when its
+// residual grows back twice to where the pseudo-transient term starts) and
+// the circuit has heated nodes
 // (a group of nodes, joined to a terminal, that nonlinear branches reach
 // only from ground: the thermal node of a device whose temperature terminal
 // is driven), plain Newton again from the start with those nodes held where
