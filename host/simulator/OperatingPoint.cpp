@@ -78,6 +78,9 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
 constexpr double kPseudoStart = 0.1;
 constexpr double kPseudoEnd = 1e-9;
 constexpr double kMaxNodeStep = 4.0;
+// Plain Newton on a circuit with heated nodes gives up when its residual
+// has grown back to where the pseudo-transient term starts this many times.
+constexpr int kRestartsBeforeHolding = 2;
 
 // The factorisation of a Newton matrix and the step it gives. Equilibrated:
 // rows, then columns, scaled by their largest entry before the
@@ -139,6 +142,8 @@ struct DcAnalysis::Attempt {
     // and conductances there: the origin of the next evaluation's bounds.
     std::vector<std::vector<double>> origin;
     std::vector<Linearisation> originLin;
+    // Rows held at a value (x[row] = value) in place of their equations.
+    std::vector<std::pair<int, double>> held;
     bool limited = false;  // the last load evaluated a leaf at bounded voltages
     int iterations = 0;
     bool singular = false;
@@ -165,6 +170,15 @@ void DcAnalysis::AssembleLinear() {
     m_linear = Eigen::MatrixXd::Zero(m_size, m_size);
     m_stampSources = Eigen::VectorXd::Zero(m_size);
     NodeSets sets(c.Nodes());
+    // The nodes joined by elements and nonlinear branches, ground left out,
+    // and the nodes that nonlinear branches join to another node or to
+    // ground: a group of nodes that the nonlinear branches reach only from
+    // ground (each channel's heat into the thermal network) is heated.
+    NodeSets apart(c.Nodes());
+    std::vector<int> bridged, grounded;
+    const auto joinApart = [&](int a, int b) {
+        if (a > 0 && b > 0) apart.Join(a, b);
+    };
     // The nonlinear branches' conductances at the start, as the search for
     // joined terminals sees them.
     std::vector<std::pair<NodePair, double>> ties;
@@ -200,6 +214,7 @@ void DcAnalysis::AssembleLinear() {
                 if (i > n || !joined.empty()) {
                     if (i <= n) joined.push_back(node(nodes, i - 1));
                     for (int other : joined) sets.Join(joined.front(), other);
+                    for (int other : joined) joinApart(joined.back(), other);
                 }
             }
         } else if (l.role == LeafRole::Linear) {
@@ -219,6 +234,7 @@ void DcAnalysis::AssembleLinear() {
                     const int a = node(nodes, i - 1), b = node(nodes, j - 1);
                     if (v == 0.0 || a <= 0) continue;
                     if (b > 0) m_linear(c.NodeIndex(a), c.NodeIndex(b)) += v;
+                    joinApart(a, b);
                     sets.Join(a, std::max(b, 0));
                 }
                 if (sum != 0.0) sets.Join(node(nodes, i - 1), 0);
@@ -235,6 +251,11 @@ void DcAnalysis::AssembleLinear() {
                 ModelFailed(l, error.what());
             }
             const std::size_t nb = v.size();
+            for (const NodePair& p : l.pairs) {
+                joinApart(p.a, p.b);
+                if (p.a > 0 && p.b > 0 && p.a != p.b) bridged.push_back(p.a);
+                if ((p.a > 0) != (p.b > 0)) grounded.push_back(std::max(p.a, p.b));
+            }
             for (std::size_t o = 0; o < lin.current.size(); ++o) {
                 const double g = lin.dCurrent[o * nb + o];
                 if (g != 0.0) sets.Join(l.pairs[o].a, l.pairs[o].b);
@@ -275,6 +296,17 @@ void DcAnalysis::AssembleLinear() {
         m_linear(c.NodeIndex(t), k) -= 1.0;  // the source's current enters the terminal
         m_linear(k, c.NodeIndex(t)) = 1.0;
         sets.Join(t, 0);
+    }
+    // The heated nodes of a group that holds a terminal (the thermal node
+    // of a device whose temperature terminal is driven), the terminals left
+    // out.
+    std::vector<char> heated(std::size_t(c.Nodes()) + 1, 0);
+    for (int n : grounded) heated[std::size_t(apart.Find(n))] = 1;
+    for (int n : bridged) heated[std::size_t(apart.Find(n))] = 0;
+    for (int n = c.Terminals() + 1; n <= c.Nodes(); ++n) {
+        bool terminal = false;
+        for (int t = 1; t <= c.Terminals(); ++t) terminal = terminal || apart.Find(t) == apart.Find(n);
+        if (terminal && heated[std::size_t(apart.Find(n))]) m_heated.push_back(c.NodeIndex(n));
     }
     for (int n = 1; n <= c.Nodes(); ++n)
         if (sets.Find(n) != sets.Find(0)) {
@@ -433,6 +465,11 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
             }
         }
     }
+    for (const auto& [row, value] : a.held) {
+        a.J.row(row).setZero();
+        a.J(row, row) = 1.0;
+        a.F[row] = x[row] - value;
+    }
     return a.F.allFinite() && a.J.allFinite();
 }
 
@@ -485,6 +522,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     // from the second step on (the first, from the guesses, is Newton's).
     double pseudo = 0.0;
     NewtonMatrix matrix;
+    int restarts = 0;
     if (!matrix.Factor(a.J, bounded)) {
         a.singular = true;
         return false;
@@ -531,6 +569,12 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         if (bounded && (iteration == 1 || pseudo > 0.0)) {
             pseudo = iteration == 1 ? kPseudoStart : std::min(kPseudoStart, pseudo * std::sqrt(a.F.squaredNorm() / norm));
             if (pseudo < kPseudoEnd * kPseudoStart) pseudo = 0.0;
+            // The residual grew back to where the term starts: with heated
+            // nodes to hold, the second time gives way to the attempt that
+            // holds them.
+            if (iteration > 1 && pseudo == kPseudoStart && a.held.empty() && !m_heated.empty() &&
+                ++restarts == kRestartsBeforeHolding)
+                return false;
         }
         norm = a.F.squaredNorm();
         if (!matrix.Factor(a.J, bounded, m_circuit.Nodes(), pseudo)) {
@@ -559,6 +603,18 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     // The residual of plain Newton's last iterate tells where it failed.
     const Eigen::VectorXd residual = plain.F;
     const Eigen::VectorXd magnitude = plain.magnitude;
+    // Then the heated nodes held where they start while the others are
+    // solved, and released from there: a channel evaluated far off its
+    // operating point no longer drives its thermal node hundreds of kelvin
+    // while the weakly held nodes between channels settle.
+    if (!done && !m_heated.empty()) {
+        x = from;
+        for (int row : m_heated) plain.held.emplace_back(row, x[row]);
+        done = Newton(x, guesses, 1.0, 0.0, plain, true);
+        plain.held.clear();
+        done = done && Newton(x, false, 1.0, 0.0, plain, true);
+        solution.iterations = plain.iterations;
+    }
     if (!done) {
         Attempt stepping;
         x = from;

@@ -26,7 +26,14 @@
 // vntol (voltages) or abstol (currents) and every row's residual is within
 // reltol of its largest term plus the same absolute tolerance (the
 // circuit's own residual: the pseudo-transient term changes the path, not
-// the solution). When plain Newton fails, gmin stepping (a conductance from every node to ground,
+// the solution). When plain Newton fails (with heated nodes, also when its
+// residual grows back twice to where the pseudo-transient term starts) and
+// the circuit has heated nodes
+// (a group of nodes, joined to a terminal, that nonlinear branches reach
+// only from ground: the thermal node of a device whose temperature terminal
+// is driven), plain Newton again from the start with those nodes held where
+// they start, then released from that solution. When that fails too, gmin
+// stepping (a conductance from every node to ground,
 // from 1e-2 S down by decades), then source stepping (every independent
 // source ramped from 0) are tried; their Newton steps are limited on the
 // exponential branches and halved while the residual grows, which holds
@@ -144,6 +151,7 @@ private:
     int m_size = 0;                // unknowns
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
+    std::vector<int> m_heated;  // the rows of the heated nodes (see AssembleLinear)
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
     // The branch currents of elements with an impedance (of 1e-6 ohm or
     // more) are eliminated once (their equations are linear): the Newton

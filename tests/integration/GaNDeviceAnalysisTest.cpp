@@ -361,14 +361,15 @@ protected:
 };
 
 // Plain Newton from the models' DC guesses reaches the operating point of
-// the bare core and of the packaged devices across the I-V grid (every
+// the bare core and of every packaged device across the I-V grid (every
 // fifth point, which visits every gate and drain step) without gmin or
 // source stepping; on GNW7B_10 and the dual-path GNW7A_200P a few points
-// (channels deep off at high drain) still need stepping.
+// (channels deep off at high drain) need the second attempt, with the
+// thermal node held first.
 TEST_F(GaNGridTest, PlainNewtonReachesTheGridPoints) {
     for (const zar::test::GridDevice& device : zar::test::GaNGridDevices()) {
         const std::string name = device.name;
-        if (name == "Orlek_GNW7B_10_V1p1" || name == "Orlek_GNW7A_200P_V0p1") continue;
+        const int limit = name == "Orlek_GNW7B_10_V1p1" || name == "Orlek_GNW7A_200P_V0p1" ? 160 : 60;
         zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(device);
         const std::vector<zar::test::GridPoint> grid = zar::test::GaNGridPoints();
         for (std::size_t k = 0; k < grid.size(); k += 5) {
@@ -377,7 +378,7 @@ TEST_F(GaNGridTest, PlainNewtonReachesTheGridPoints) {
             const std::string at = std::string(device.name) + " at " + std::to_string(grid[k].drain) + " V, " +
                                    std::to_string(grid[k].gate) + " V";
             EXPECT_EQ(s.method, "Newton") << at;
-            EXPECT_LE(s.iterations, 60) << at;
+            EXPECT_LE(s.iterations, limit) << at;
         }
     }
 }
