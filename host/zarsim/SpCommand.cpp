@@ -78,7 +78,11 @@ bool ParseOptions(const CommandLine& line, SpOptions& options, std::string& prob
 }
 
 std::string Name(char block, std::size_t i, std::size_t j) {
-    return std::string(1, block) + std::to_string(i + 1) + std::to_string(j + 1);
+    // Appended in place: GCC 12 at -O3 warns (-Wrestrict) on the chained +.
+    std::string name(1, block);
+    name += std::to_string(i + 1);
+    name += std::to_string(j + 1);
+    return name;
 }
 
 bool HasNoise(const host::SmallSignalPoint& p) { return p.noise.size() != 0 || p.noiseWaves.size() != 0; }
