@@ -142,55 +142,51 @@ ComplexMatrix NoiseWaves(const EquilibratedLu& terminated, const std::vector<Eig
     return (4.0 / z0) * voltages * sources * voltages.adjoint();
 }
 
-namespace {
-
-// Whether every row and every column of y sums to 0 within the round-off of
-// its entries: a network with no path to ground, whose terminals' common
-// voltage draws no current and whose terminal currents cancel.
-bool Floating(const ComplexMatrix& y) {
+bool FloatsWithinRoundOff(const ComplexMatrix& y) {
     constexpr double kRoundOff = 64 * std::numeric_limits<double>::epsilon();
-    for (Eigen::Index k = 0; k < y.rows(); ++k)
-        if (!(std::abs(y.row(k).sum()) <= kRoundOff * y.row(k).cwiseAbs().sum()) ||
-            !(std::abs(y.col(k).sum()) <= kRoundOff * y.col(k).cwiseAbs().sum()))
+    if (y.rows() < 2) return false;
+    bool exact = true;
+    for (Eigen::Index k = 0; k < y.rows(); ++k) {
+        const std::complex<double> row = y.row(k).sum(), column = y.col(k).sum();
+        if (!(std::abs(row) <= kRoundOff * y.row(k).cwiseAbs().sum()) ||
+            !(std::abs(column) <= kRoundOff * y.col(k).cwiseAbs().sum()))
             return false;
-    return true;
+        exact = exact && row == 0.0 && column == 0.0;
+    }
+    return !exact;
 }
 
-// S of a floating network from the voltages of terminals 1..n-1 against
-// terminal n, u, and terminal n's own, r (V = [u + r; r]): Y's rows and
-// columns that sum to 0 are so by construction, not by round-off that a
-// large z0 Y would turn into a path to ground beside the terminations.
-// Unknowns u, r, the port currents i; rows: the currents of terminals
-// 1..n-1 (Y_dd u = i_d), the sum of all (0 = sum of i), the terminations
-// (V_p + z0 i_p = E_p).
-ComplexMatrix FloatingScattering(const ComplexMatrix& y, double z0) {
-    const Eigen::Index n = y.rows(), d = n - 1;
-    Eigen::MatrixXcd m = Eigen::MatrixXcd::Zero(2 * n, 2 * n);
-    m.topLeftCorner(d, d) = y.topLeftCorner(d, d);
-    m.block(0, n, d, d) = -Eigen::MatrixXcd::Identity(d, d);
-    m.block(d, n, 1, n).setConstant(-1.0);
-    m.block(n, 0, d, d).setIdentity();
-    m.block(n, d, n, 1).setConstant(1.0);
-    m.bottomRightCorner(n, n) = z0 * Eigen::MatrixXcd::Identity(n, n);
-    const Eigen::MatrixXcd excitation = PortExcitation(2 * n, n);
-    const EquilibratedLu lu(m, excitation);
-    if (lu.Singular()) throw std::domain_error("the network has no S parameters at this reference impedance");
-    const Eigen::MatrixXcd x = lu.Solve(excitation);
-    ComplexMatrix s(n, n);
-    for (Eigen::Index p = 0; p < n; ++p)
-        for (Eigen::Index q = 0; q < n; ++q)
-            s(p, q) = 2.0 * ((p < d ? x(p, q) : 0.0) + x(d, q)) - (p == q ? 1.0 : 0.0);
-    if (!s.allFinite()) throw std::domain_error("the network's S parameters are not finite");
-    return s;
+void AddFloatingAdmittance(Eigen::MatrixXcd& a, const ComplexMatrix& y, const std::vector<Eigen::Index>& nodes) {
+    const Eigen::Index size = a.rows(), d = y.rows() - 1;
+    a.conservativeResize(size + 2 * d, size + 2 * d);
+    a.rightCols(2 * d).setZero();
+    a.bottomRows(2 * d).setZero();
+    const Eigen::Index u = size, i = size + d, reference = nodes[std::size_t(d)];
+    for (Eigen::Index k = 0; k < d; ++k) {
+        const Eigen::Index node = nodes[std::size_t(k)];
+        // The current into terminal k leaves its node and enters the
+        // reference's: they cancel exactly.
+        if (node >= 0) a(node, i + k) += 1.0;
+        if (reference >= 0) a(reference, i + k) -= 1.0;
+        // u_k = V_k - V_n.
+        a(u + k, u + k) = 1.0;
+        if (node >= 0) a(u + k, node) -= 1.0;
+        if (reference >= 0) a(u + k, reference) += 1.0;
+        // i_k = sum of Y_kj u_j.
+        a.block(i + k, u, 1, d) = y.block(k, 0, 1, d);
+        a(i + k, i + k) = -1.0;
+    }
 }
-
-}  // namespace
 
 ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
-    if (y.rows() > 1 && Floating(y)) return FloatingScattering(y, z0);
     std::vector<Eigen::Index> ports(static_cast<std::size_t>(y.rows()));
     for (Eigen::Index k = 0; k < y.rows(); ++k) ports[std::size_t(k)] = k;
-    const Eigen::MatrixXcd m = TerminatedSystem(y, ports, {}, z0);
+    Eigen::MatrixXcd a = y;
+    if (FloatsWithinRoundOff(y)) {
+        a.setZero();
+        AddFloatingAdmittance(a, y, ports);
+    }
+    const Eigen::MatrixXcd m = TerminatedSystem(a, ports, {}, z0);
     return TerminatedScattering(EquilibratedLu(m, PortExcitation(m.rows(), y.rows())), ports);
 }
 

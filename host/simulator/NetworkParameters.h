@@ -81,13 +81,27 @@ ComplexMatrix TerminatedScattering(const EquilibratedLu& terminated, const std::
 ComplexMatrix NoiseWaves(const EquilibratedLu& terminated, const std::vector<Eigen::Index>& ports,
                          const Eigen::MatrixXcd& sources, double z0);
 
+// Whether every row and every column of y (two terminals or more) sums to
+// 0 within the round-off of its entries, not every one exactly: a network
+// with no path to ground (its terminals' common voltage draws no current,
+// its terminal currents cancel) whose entries as they stand hold one. An
+// exact stamp (g and -g) is floating as it stands.
+bool FloatsWithinRoundOff(const ComplexMatrix& y);
+
+// Adds a floating network of admittance y (FloatsWithinRoundOff) to the modified-nodal
+// matrix a, its terminal k at a's unknown nodes[k] (-1: ground), so that it
+// stays floating exactly: stamped as it stands, the round-off of its rows'
+// sums would be a path to ground, of the order of 1e-16 |Y|, that a large
+// Y (a near short, many in parallel) makes comparable with the rest of the
+// circuit. Appends 2(n - 1) unknowns: the voltages u of
+// terminals 1..n-1 against terminal n, then the currents into terminals
+// 1..n-1 (Y's first n-1 rows over u; terminal n's is minus their sum).
+void AddFloatingAdmittance(Eigen::MatrixXcd& a, const ComplexMatrix& y, const std::vector<Eigen::Index>& nodes);
+
 // S parameters of an admittance matrix, every port referred to z0 ohms:
 // S = (I - z0 Y)(I + z0 Y)^-1, formed from Y terminated in z0 (above), which
-// stays accurate where z0 Y is huge or tiny. A Y whose rows and columns sum
-// to 0 within round-off (a network with no path to ground) is taken as
-// floating exactly, its terminals' voltages referred to the last one: else
-// where z0 Y is huge the round-off of those sums would stand for a path to
-// ground beside the terminations. Throws std::domain_error when I + z0 Y is
+// stays accurate where z0 Y is huge or tiny. A floating Y (FloatsWithinRoundOff)
+// is kept floating exactly (AddFloatingAdmittance). Throws std::domain_error when I + z0 Y is
 // singular.
 ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0);
 

@@ -72,6 +72,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
     const KIndex point{row, 0};
     const int size = c.Unknowns();
     Eigen::MatrixXcd a = Eigen::MatrixXcd::Zero(size, size);
+    m_extraNames.clear();
     if (noise) *noise = Eigen::MatrixXcd::Zero(size, size);
     for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
         const CircuitLeaf& l = c.Leaves()[k];
@@ -109,7 +110,23 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
             Eigen::MatrixXcd y(m, m);
             for (int i = 1; i <= m; ++i)
                 for (int j = 1; j <= m; ++j) y(i - 1, j - 1) = {rows[i][j].re, rows[i][j].im};
-            AddAt(a, c, leaf, leaf.multiplier * y);
+            y *= leaf.multiplier;
+            if (FloatsWithinRoundOff(y)) {
+                std::vector<Eigen::Index> nodes;
+                for (int i = 0; i < m; ++i) {
+                    const int node = leaf.nodes[std::size_t(i)];
+                    nodes.push_back(node > 0 ? c.NodeIndex(node) : -1);
+                }
+                AddFloatingAdmittance(a, y, nodes);
+                const std::string name = FlatCircuit::Describe(leaf);
+                for (int i = 1; i < m; ++i)
+                    m_extraNames.push_back("the voltage of terminal " + std::to_string(i) + " of " + name +
+                                           " against its terminal " + std::to_string(m));
+                for (int i = 1; i < m; ++i)
+                    m_extraNames.push_back("the current into terminal " + std::to_string(i) + " of " + name);
+            } else {
+                AddAt(a, c, leaf, y);
+            }
             if (!noise || (!leaf.model->HasNoiseModel() && leaf.model->IsActive())) continue;
             if (leaf.model->GetNCorMatrix(&point, &rows, &n) != S_OK || (n > 0 && !rows))
                 Fail(l, "failed to give its noise correlation matrix");
@@ -137,7 +154,18 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
         }
     }
     if (!a.allFinite()) throw AnalysisError("the circuit's small-signal matrix is not finite");
+    if (noise && noise->rows() < a.rows()) {
+        const Eigen::Index circuit = noise->rows();
+        noise->conservativeResize(a.rows(), a.cols());
+        noise->rightCols(a.cols() - circuit).setZero();
+        noise->bottomRows(a.rows() - circuit).setZero();
+    }
     return a;
+}
+
+std::string SmallSignalAnalysis::UnknownName(Eigen::Index k) const {
+    const Eigen::Index circuit = m_circuit.Unknowns();
+    return k < circuit ? m_circuit.UnknownName(static_cast<int>(k)) : m_extraNames.at(std::size_t(k - circuit));
 }
 
 SmallSignalPoint SmallSignalAnalysis::At(int row) {
@@ -148,7 +176,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     Eigen::MatrixXcd noise;
     Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
     for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin))
-        NoteTiedNode(m_tiedNodes, c.UnknownName(static_cast<int>(k)));
+        NoteTiedNode(m_tiedNodes, UnknownName(k));
 
     // Unknowns that nothing touches are left out.
     std::vector<Eigen::Index> kept;
@@ -178,7 +206,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     const EquilibratedLu sLu(terminated, PortExcitation(terminated.rows(), nPorts));
     if (sLu.Singular()) {
         const auto name = [&](int k) {
-            if (k < inner) return c.UnknownName(static_cast<int>(kept[std::size_t(k)]));
+            if (k < inner) return UnknownName(kept[std::size_t(k)]);
             const std::size_t source = std::size_t(k - inner);
             if (source < m_grounded.size())
                 return "the current of the AC ground at terminal " + std::to_string(m_grounded[source]);
@@ -197,9 +225,10 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
 
     // Y from the system with the ports held by ideal sources; where it has
     // none (ports joined by ideal elements), the noise as waves.
-    const Eigen::PartialPivLU<Eigen::MatrixXcd> yLu(TerminatedSystem(reduced, ports, grounded, 0.0));
-    if (!IsSingular(yLu)) {
-        const Eigen::MatrixXcd response = yLu.solve(PortExcitation(yLu.matrixLU().rows(), nPorts));
+    const Eigen::MatrixXcd held = TerminatedSystem(reduced, ports, grounded, 0.0);
+    const EquilibratedLu yLu(held, PortExcitation(held.rows(), nPorts));
+    if (!yLu.Singular()) {
+        const Eigen::MatrixXcd response = yLu.Solve(PortExcitation(yLu.Size(), nPorts));
         result.y = response.bottomRows(nPorts);
         if (!result.y.allFinite()) result.y.resize(0, 0);
     }
@@ -210,7 +239,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     }
     // The port currents that node noise currents drive: rows of the inverse,
     // found as the solution of the transposed system.
-    const Eigen::MatrixXcd rows = yLu.transpose().solve(PortExcitation(yLu.matrixLU().rows(), nPorts));
+    const Eigen::MatrixXcd rows = yLu.SolveTransposed(PortExcitation(yLu.Size(), nPorts));
     const Eigen::MatrixXcd fromNodes = rows.topRows(inner).transpose();
     result.noise = fromNodes * sources * fromNodes.adjoint();
     return result;

@@ -2,7 +2,8 @@
 // Small-signal analysis of a flattened circuit at an operating point: every
 // nonlinear leaf enters with Y = G + jwC from the first derivatives of its
 // currents and charges at its branch voltages (evaluated at sweep point 0),
-// every linear component with its stamp or admittance at each frequency.
+// every linear component with its stamp or admittance at each frequency (a
+// floating admittance kept floating exactly, AddFloatingAdmittance).
 // The terminals named as ports are kept; the others are held at AC ground
 // (a DC voltage source) or left open (a current source, an open terminal).
 //
@@ -59,6 +60,9 @@ public:
 
 private:
     Eigen::MatrixXcd CircuitMatrix(int row, double omega, Eigen::MatrixXcd* noise);
+    // The circuit's unknowns, then those of its floating linear components
+    // (AddFloatingAdmittance).
+    std::string UnknownName(Eigen::Index k) const;
     [[noreturn]] void Fail(const CircuitLeaf& leaf, const std::string& what);
 
     FlatCircuit& m_circuit;
@@ -68,6 +72,7 @@ private:
     bool m_noise;
     double m_gmin = kDefaultGmin;
     std::vector<std::string> m_tiedNodes;
+    std::vector<std::string> m_extraNames;  // of the unknowns CircuitMatrix appends
     std::vector<Linearisation> m_linearised;  // per leaf
     // Per leaf, per sweep point: the sum of its noise sources' [b][j] densities.
     std::vector<std::vector<std::vector<std::vector<std::complex<double>>>>> m_leafNoise;

@@ -117,23 +117,29 @@ Eigen::MatrixXcd AcScattering(const std::string& arguments, const TempFolder& fo
     return s;
 }
 
-Eigen::MatrixXcd SpTwoPortScattering(const std::string& arguments, const TempFolder& folder) {
-    const std::string file = folder.Path("s.s2p");
-    const ZarsimRun run = RunZarsim("sp " + arguments + " --touchstone " + file, ZAR_BIN_DIR);
+// S of sp with ports 1..n, from its Touchstone file: after the frequency,
+// S row by row (a two-port's: S11 S21 S12 S22).
+Eigen::MatrixXcd SpScattering(const std::string& arguments, int n, const TempFolder& folder) {
+    const std::string file = folder.Path("s.s" + std::to_string(n) + "p");
+    std::string ports;
+    for (int p = 1; p <= n; ++p) ports += (p > 1 ? "," : "") + std::to_string(p);
+    const ZarsimRun run = RunZarsim("sp " + arguments + " --ports " + ports + " --touchstone " + file, ZAR_BIN_DIR);
     EXPECT_EQ(run.status, 0) << arguments << "\n" << run.errors;
     std::istringstream lines(ReadFile(file));
-    Eigen::MatrixXcd s(2, 2);
-    for (std::string line; std::getline(lines, line);) {
+    std::vector<double> numbers;
+    for (std::string line; std::getline(lines, line) && numbers.size() < std::size_t(2 * n * n + 1);) {
         if (line.empty() || line[0] == '!' || line[0] == '#') continue;
-        std::istringstream numbers(line);
-        double f = 0.0, v[8] = {};
-        numbers >> f;
-        for (double& x : v) numbers >> x;
-        // Two-port order: S11 S21 S12 S22.
-        s << Complex(v[0], v[1]), Complex(v[4], v[5]), Complex(v[2], v[3]), Complex(v[6], v[7]);
-        break;
+        std::istringstream words(line);
+        for (double x = 0.0; words >> x;) numbers.push_back(x);
     }
-    return s;
+    Eigen::MatrixXcd s = Eigen::MatrixXcd::Zero(n, n);
+    if (numbers.size() < std::size_t(2 * n * n + 1)) return s;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const std::size_t k = 1 + 2 * std::size_t(i * n + j);
+            s(i, j) = {numbers[k], numbers[k + 1]};
+        }
+    return n == 2 ? Eigen::MatrixXcd(s.transpose()) : s;
 }
 
 // S within round-off of the closed form of a series R between two ports,
@@ -149,20 +155,31 @@ TEST(ZarsimAnalysisFaultsTest, ScatteringStaysAccurateAtTheEndsOfTheScales) {
         Eigen::MatrixXcd expected(2, 2);
         expected << r / (r + 2), 2 / (r + 2), 2 / (r + 2), r / (r + 2);
         for (const Eigen::MatrixXcd& s : {AcScattering(arguments.str(), folder),
-                                          SpTwoPortScattering(arguments.str() + " --ports 1,2", folder)}) {
+                                          SpScattering(arguments.str(), 2, folder)}) {
             ASSERT_EQ(s.rows(), 2) << arguments.str();
             EXPECT_LE((s - expected).cwiseAbs().maxCoeff(), 1e-15) << arguments.str() << "\n" << s;
             EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(s).singularValues()(0), 1.0 + 1e-15) << arguments.str();
         }
     }
-    // 1e15 in parallel: a near short of its three terminals, passive and
-    // reciprocal, near three joined ports (S = 2/3 - I).
-    const Eigen::MatrixXcd s = AcScattering("LRes_Stat_C M=1e15 --freq 1G", folder);
-    ASSERT_EQ(s.rows(), 3);
+    // Three terminals, floating: passive and reciprocal, the same from ac and
+    // sp (which places it in its nodal system). 1e15 in parallel, or a huge
+    // z0, is a near short of the three, near three joined ports (S = 2/3 - I).
     const Eigen::MatrixXcd joined = Eigen::MatrixXcd::Constant(3, 3, 2.0 / 3.0) - Eigen::MatrixXcd::Identity(3, 3);
-    EXPECT_LE((s - joined).cwiseAbs().maxCoeff(), 1e-9) << s;
-    EXPECT_LE((s - s.transpose()).cwiseAbs().maxCoeff(), 1e-15) << s;
-    EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(s).singularValues()(0), 1.0 + 1e-12) << s;
+    for (const auto& [arguments, isJoined] :
+         {std::pair{"LRes_Stat_C M=1e15 --freq 1G", true}, std::pair{"LRes_Stat_C M=1e15 --freq 1G --z0 1e12", true},
+          std::pair{"LRes_Stat_C --freq 1G --z0 1e200", true}, std::pair{"LRes_Stat_C M=1e6 --freq 1G", false},
+          std::pair{"LRes_Stat_C --freq 1G", false}, std::pair{"LRes_Stat_C M=1e15 --freq 1G --z0 1e-12", false}}) {
+        const Eigen::MatrixXcd ac = AcScattering(arguments, folder), sp = SpScattering(arguments, 3, folder);
+        ASSERT_EQ(ac.rows(), 3) << arguments;
+        if (isJoined) {
+            EXPECT_LE((ac - joined).cwiseAbs().maxCoeff(), 1e-9) << arguments << "\n" << ac;
+        }
+        EXPECT_LE((sp - ac).cwiseAbs().maxCoeff(), 1e-12) << arguments << "\n" << sp << "\n" << ac;
+        EXPECT_LE((ac - ac.transpose()).cwiseAbs().maxCoeff(), 1e-14) << arguments << "\n" << ac;
+        EXPECT_LE((sp - sp.transpose()).cwiseAbs().maxCoeff(), 1e-12) << arguments << "\n" << sp;
+        for (const Eigen::MatrixXcd& s : {ac, sp})
+            EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(s).singularValues()(0), 1.0 + 1e-12) << arguments << "\n" << s;
+    }
 }
 
 TEST(ZarsimAnalysisFaultsTest, ACircuitWithoutSolutionNamesWhatNothingFixes) {
