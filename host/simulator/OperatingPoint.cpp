@@ -78,6 +78,10 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
 constexpr double kPseudoStart = 0.1;
 constexpr double kPseudoEnd = 1e-9;
 constexpr double kMaxNodeStep = 4.0;
+// A node that only nonlinear branches hold and that moves by the same step
+// as the last (within kCrawlSame of it) tries kCrawlFactor times the step.
+constexpr double kCrawlFactor = 4.0;
+constexpr double kCrawlSame = 0.03;
 // Plain Newton on a circuit with heated nodes gives up when its residual
 // has grown back to where the pseudo-transient term starts this many times.
 constexpr int kRestartsBeforeHolding = 2;
@@ -523,6 +527,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     double pseudo = 0.0;
     NewtonMatrix matrix;
     int restarts = 0;
+    Eigen::VectorXd lastStep;
     if (!matrix.Factor(a.J, bounded)) {
         a.singular = true;
         return false;
@@ -557,6 +562,29 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         for (int n = 0; bounded && !guesses && n < m_circuit.Nodes(); ++n) {
             const double bound = kMaxNodeStep * std::max(kMinBoundedStep, std::fabs(x[n]));
             step[n] = std::clamp(step[n], -bound, bound);
+        }
+        // A node that only nonlinear branches hold crawls by the same step
+        // while a current on it falls e-fold per step (the node between two
+        // stacked channels that are off): kCrawlFactor times the step is
+        // taken where the circuit's residual there, evaluated without
+        // bounds, is lower than after the plain step.
+        Eigen::VectorXd far = step;
+        bool crawl = false;
+        for (int n = 0; bounded && !guesses && lastStep.size() == step.size() && n < m_circuit.Nodes(); ++n) {
+            if (m_linear.row(n).cwiseAbs().maxCoeff() > 10.0 * m_options.gmin) continue;
+            if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
+                continue;
+            far[n] = kCrawlFactor * step[n];
+            crawl = true;
+        }
+        lastStep = step;
+        if (crawl) {
+            std::vector<std::vector<double>> origin;
+            std::swap(origin, a.origin);
+            const bool finite = Load(x + far, false, sources, gstep, a, true);
+            const double farNorm = finite ? a.F.squaredNorm() : HUGE_VAL;
+            if (Load(x + step, false, sources, gstep, a, true) && farNorm < a.F.squaredNorm()) step = far;
+            std::swap(origin, a.origin);
         }
         for (int halving = 0;; ++halving) {
             next = x + alpha * step;
