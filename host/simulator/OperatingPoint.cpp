@@ -45,12 +45,16 @@ std::string Number(double value) {
 // evaluated with currents and conductances lin, towards v: a branch whose
 // current grows faster than linearly with its voltage (an exponential
 // junction) moves by a logarithm of the step in units of I / (dI/dV); no
-// branch moves by more than its own magnitude or kMinBoundedStep, so that a
-// gate, a drain or a thermal node reaches a far value in a few doublings
-// rather than in one jump of the linearised circuit.
-constexpr double kMinBoundedStep = 2.0;  // volts (kelvin on a thermal branch)
+// branch moves by more than its own magnitude or minStep, so that a gate or
+// a drain reaches a far value in a few doublings rather than in one jump of
+// the linearised circuit. A thermal branch (one that reaches a heated node)
+// starts from a temperature rise of 0 and may move kMinThermalStep at once:
+// a channel's self-heating of some hundred kelvin is then reached in two or
+// three evaluations instead of eight doublings from 2 K.
+constexpr double kMinBoundedStep = 2.0;     // volts
+constexpr double kMinThermalStep = 100.0;  // kelvin
 
-double BoundedVoltage(double v, double from, const Linearisation& lin, std::size_t branch) {
+double BoundedVoltage(double v, double from, const Linearisation& lin, std::size_t branch, double minStep) {
     double step = v - from;
     const std::size_t nb = lin.current.empty() ? 0 : lin.dCurrent.size() / lin.current.size();
     if (branch < lin.current.size() && branch < nb) {
@@ -61,30 +65,32 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
                 step = std::copysign(s * std::log1p(std::fabs(step) / s), step);
         }
     }
-    const double bound = std::max(kMinBoundedStep, std::fabs(from));
+    const double bound = std::max(minStep, std::fabs(from));
     return from + std::clamp(step, -bound, bound);
 }
 
-// Plain Newton's pseudo-transient term: every node row gets a conductance
-// to the node's last iterate of kPseudoStart times its row's largest entry
-// (the diagonal of the equilibrated matrix), scaled after each step by the
-// ratio of the new residual norm to the last (switched evolution
+// Plain Newton's pseudo-transient term: every heated node's row gets a
+// conductance to the node's last iterate of kPseudoStart times its row's
+// largest entry (the diagonal of the equilibrated matrix), scaled after each
+// step by the ratio of the new residual norm to the last (switched evolution
 // relaxation: the pseudo time step grows as the residual falls) and never
 // above kPseudoStart; below kPseudoEnd of it the term is dropped and the
-// iteration is Newton's. A node that its nonlinear branches hold by 1e-14 S
-// (between two channels that are off) is then held by its term instead of
-// being thrown to 1e15 V; it changes the steps, never the solution (the
-// residual and its test are the circuit's).
-constexpr double kPseudoStart = 0.1;
+// iteration is Newton's. The electrothermal loop (channel power heats the
+// thermal node, the temperature changes the power) then settles instead of
+// swinging between a cold and a far too hot channel; it changes the steps,
+// never the solution (the residual and its test are the circuit's). On the
+// electrical nodes the term only slowed Newton down.
+constexpr double kPseudoStart = 0.2;
 constexpr double kPseudoEnd = 1e-9;
 constexpr double kMaxNodeStep = 4.0;
 // A node that only nonlinear branches hold and that moves by the same step
 // as the last (within kCrawlSame of it) tries kCrawlFactor times the step.
 constexpr double kCrawlFactor = 4.0;
 constexpr double kCrawlSame = 0.03;
-// Plain Newton on a circuit with heated nodes gives up when its residual
-// has grown back to where the pseudo-transient term starts this many times.
-constexpr int kRestartsBeforeHolding = 2;
+// Floating groups (see SumFloatingGroups): nodes that nothing linear holds,
+// joined by nonlinear branches whose conductance is at least kGroupTie of
+// their row's diagonal.
+constexpr double kGroupTie = 1e-6;
 
 // The factorisation of a Newton matrix and the step it gives. Equilibrated:
 // rows, then columns, scaled by their largest entry before the
@@ -93,9 +99,9 @@ constexpr int kRestartsBeforeHolding = 2;
 // refused.
 class NewtonMatrix {
 public:
-    // pseudo is added to the equilibrated diagonal of rows 0..nodes-1.
+    // pseudo is added to the equilibrated diagonal of the rows given.
     // False when the matrix is singular.
-    bool Factor(const Eigen::MatrixXd& J, bool equilibrate, int nodes = 0, double pseudo = 0.0) {
+    bool Factor(const Eigen::MatrixXd& J, bool equilibrate, const std::vector<int>& rows = {}, double pseudo = 0.0) {
         m_scaled = equilibrate;
         if (!equilibrate) {
             m_lu.compute(J);
@@ -115,7 +121,8 @@ public:
             if (largest > 0.0 && std::isfinite(largest)) m_cols[j] = 1.0 / largest;
         }
         m_matrix.array().rowwise() *= m_cols.array().transpose();
-        for (Eigen::Index n = 0; n < nodes && pseudo > 0.0; ++n) m_matrix(n, n) += pseudo;
+        if (pseudo > 0.0)
+            for (int n : rows) m_matrix(n, n) += pseudo;
         m_lu.compute(m_matrix);
         return !IsSingular(m_lu);
     }
@@ -133,6 +140,30 @@ private:
     bool m_scaled = false;
 };
 
+// Branch o's current linearised where its leaf was evaluated (at), at the
+// branch voltages v.
+double LinearisedCurrent(const Linearisation& lin, std::size_t o, const std::vector<double>& v,
+                         const std::vector<double>& at) {
+    const std::size_t nb = at.size();
+    double current = lin.current[o];
+    for (std::size_t j = 0; j < nb; ++j) current += lin.dCurrent[o * nb + j] * (v[j] - at[j]);
+    return current;
+}
+
+// Adds sign times branch o's conductances to row `row` of M, over the node
+// unknowns of the leaf's branches.
+void AddBranchConductances(Eigen::MatrixXd& M, int row, double sign, const Linearisation& lin, std::size_t o,
+                           const CircuitLeaf& l, const FlatCircuit& c) {
+    const std::size_t nb = l.pairs.size();
+    for (std::size_t j = 0; j < nb; ++j) {
+        const double g = sign * lin.dCurrent[o * nb + j];
+        if (g == 0.0) continue;
+        const NodePair& q = l.pairs[j];
+        if (q.a > 0) M(row, c.NodeIndex(q.a)) += g;
+        if (q.b > 0) M(row, c.NodeIndex(q.b)) -= g;
+    }
+}
+
 }  // namespace
 
 // The state of one Newton solve: the last load and the iteration count.
@@ -146,8 +177,14 @@ struct DcAnalysis::Attempt {
     // and conductances there: the origin of the next evaluation's bounds.
     std::vector<std::vector<double>> origin;
     std::vector<Linearisation> originLin;
-    // Rows held at a value (x[row] = value) in place of their equations.
-    std::vector<std::pair<int, double>> held;
+    // The system Newton solves: J and F with each floating group's first row
+    // replaced by the group's summed row (see SumFloatingGroups); grouped
+    // tells whether any was.
+    Eigen::MatrixXd groupJ;
+    Eigen::VectorXd groupF;
+    bool grouped = false;
+    const Eigen::MatrixXd& NewtonJ() const { return grouped ? groupJ : J; }
+    const Eigen::VectorXd& NewtonF() const { return grouped ? groupF : F; }
     bool limited = false;  // the last load evaluated a leaf at bounded voltages
     int iterations = 0;
     bool singular = false;
@@ -305,12 +342,16 @@ void DcAnalysis::AssembleLinear() {
     // of a device whose temperature terminal is driven), the terminals left
     // out.
     std::vector<char> heated(std::size_t(c.Nodes()) + 1, 0);
+    m_heatedNode.assign(std::size_t(c.Nodes()) + 1, 0);
     for (int n : grounded) heated[std::size_t(apart.Find(n))] = 1;
     for (int n : bridged) heated[std::size_t(apart.Find(n))] = 0;
     for (int n = c.Terminals() + 1; n <= c.Nodes(); ++n) {
         bool terminal = false;
         for (int t = 1; t <= c.Terminals(); ++t) terminal = terminal || apart.Find(t) == apart.Find(n);
-        if (terminal && heated[std::size_t(apart.Find(n))]) m_heated.push_back(c.NodeIndex(n));
+        if (terminal && heated[std::size_t(apart.Find(n))]) {
+            m_heated.push_back(c.NodeIndex(n));
+            m_heatedNode[std::size_t(n)] = 1;
+        }
     }
     for (int n = 1; n <= c.Nodes(); ++n)
         if (sets.Find(n) != sets.Find(0)) {
@@ -380,11 +421,17 @@ void DcAnalysis::Condense() {
         }
     }
     m_linear = block(m_kept, m_kept);
-    if (m_eliminated.empty()) return;
-    const Eigen::MatrixXd coupling = block(m_kept, m_eliminated).transpose();
-    const Eigen::MatrixXd transposed = m_eliminatedLu.transpose().solve(coupling);
-    m_sourceTransfer = transposed.transpose();
-    m_linear -= m_sourceTransfer * block(m_eliminated, m_kept);
+    if (!m_eliminated.empty()) {
+        const Eigen::MatrixXd coupling = block(m_kept, m_eliminated).transpose();
+        const Eigen::MatrixXd transposed = m_eliminatedLu.transpose().solve(coupling);
+        m_sourceTransfer = transposed.transpose();
+        m_linear -= m_sourceTransfer * block(m_eliminated, m_kept);
+    }
+    // The nodes that nothing linear holds (beyond gmin): only nonlinear
+    // branches set their voltages.
+    m_unheld.assign(std::size_t(nodes), 0);
+    for (int n = 0; n < nodes; ++n)
+        m_unheld[std::size_t(n)] = m_linear.row(n).cwiseAbs().maxCoeff() <= 10.0 * m_options.gmin;
 }
 
 Eigen::VectorXd DcAnalysis::Sources(double scale) const {
@@ -431,7 +478,11 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
             if (l.leaf.dcGuesses.size() > j && l.leaf.dcGuesses[j] != DBL_MAX) at[j] = l.leaf.dcGuesses[j];
         if (!guesses && a.origin.size() > k && a.origin[k].size() == at.size())
             for (std::size_t j = 0; j < at.size(); ++j) {
-                const double to = BoundedVoltage(at[j], a.origin[k][j], a.originLin[k], j);
+                const NodePair& p = l.pairs[j];
+                const bool thermal = m_heatedNode[std::size_t(std::max(p.a, 0))] ||
+                                     m_heatedNode[std::size_t(std::max(p.b, 0))];
+                const double to = BoundedVoltage(at[j], a.origin[k][j], a.originLin[k], j,
+                                                 thermal ? kMinThermalStep : kMinBoundedStep);
                 a.limited = a.limited || to != at[j];
                 at[j] = to;
             }
@@ -448,31 +499,18 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
             }
             ModelFailed(l, error.what());
         }
-        const std::size_t nb = at.size();
         for (std::size_t o = 0; o < lin.current.size(); ++o) {
             const NodePair& p = l.pairs[o];
             // The current linearised where the model was evaluated, at this x.
-            double current = lin.current[o];
-            for (std::size_t j = 0; j < nb; ++j) current += lin.dCurrent[o * nb + j] * (v[j] - at[j]);
+            const double current = LinearisedCurrent(lin, o, v, at);
             for (const auto& [node, sign] : {std::pair{p.a, 1.0}, std::pair{p.b, -1.0}}) {
                 if (node <= 0) continue;
                 const int row = c.NodeIndex(node);
                 a.F[row] += sign * current;
                 a.magnitude[row] = std::max(a.magnitude[row], std::fabs(lin.current[o]));
-                for (std::size_t j = 0; j < nb; ++j) {
-                    const double g = sign * lin.dCurrent[o * nb + j];
-                    if (g == 0.0) continue;
-                    const NodePair& q = l.pairs[j];
-                    if (q.a > 0) a.J(row, c.NodeIndex(q.a)) += g;
-                    if (q.b > 0) a.J(row, c.NodeIndex(q.b)) -= g;
-                }
+                AddBranchConductances(a.J, row, sign, lin, o, l, c);
             }
         }
-    }
-    for (const auto& [row, value] : a.held) {
-        a.J.row(row).setZero();
-        a.J(row, row) = 1.0;
-        a.F[row] = x[row] - value;
     }
     return a.F.allFinite() && a.J.allFinite();
 }
@@ -517,6 +555,78 @@ double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx
     return alpha;
 }
 
+// A group of nodes that nothing linear holds, tied to each other by
+// nonlinear branches (the access resistance between two stacked channels
+// that are off) and to the rest of the circuit only by currents of 1e-15 A:
+// the group's common voltage is set by conductances below the round-off of
+// its inner ties' entries (1e-15 S beside 7.5 S), so the step solved from
+// the assembled rows is off by its own size in that direction and Newton
+// swings ever wider around the solution. The sum of the group's rows, in
+// which its inner branches cancel, is assembled here without them, exactly,
+// and replaces the group's first row: the same step in exact arithmetic,
+// now also in floating point.
+void DcAnalysis::SumFloatingGroups(const Eigen::VectorXd& x, const Eigen::VectorXd& b, double gstep, Attempt& a) const {
+    a.grouped = false;
+    FlatCircuit& c = m_circuit;
+    const int nodes = c.Nodes();
+    const auto unheld = [this](int row) { return m_unheld[std::size_t(row)] != 0; };
+    NodeSets sets(nodes);  // node rows shifted by one
+    bool tied = false;
+    for (int i = 0; i < nodes; ++i) {
+        if (!unheld(i)) continue;
+        const double tie = kGroupTie * std::fabs(a.J(i, i));
+        for (int j = 0; j < nodes; ++j)
+            if (j != i && unheld(j) && a.J(i, j) != 0.0 && std::fabs(a.J(i, j)) >= tie) {
+                sets.Join(i + 1, j + 1);
+                tied = true;
+            }
+    }
+    if (!tied) return;
+    // Each node row's group, named by its first row (-1: in none).
+    std::vector<int> members(std::size_t(nodes) + 1, 0), firstOf(std::size_t(nodes) + 1, -1);
+    for (int i = 0; i < nodes; ++i)
+        if (unheld(i)) ++members[std::size_t(sets.Find(i + 1))];
+    std::vector<int> group(std::size_t(nodes), -1);
+    a.groupJ = a.J;
+    a.groupF = a.F;
+    for (int i = 0; i < nodes; ++i) {
+        const int root = sets.Find(i + 1);
+        if (!unheld(i) || members[std::size_t(root)] < 2) continue;
+        if (firstOf[std::size_t(root)] < 0) {
+            firstOf[std::size_t(root)] = i;
+            a.groupJ.row(i).setZero();
+            a.groupF[i] = 0.0;
+        }
+        group[std::size_t(i)] = firstOf[std::size_t(root)];
+    }
+    const auto groupOf = [&](int node) { return node > 0 ? group[std::size_t(c.NodeIndex(node))] : -1; };
+    for (int i = 0; i < nodes; ++i) {
+        const int row = group[std::size_t(i)];
+        if (row < 0) continue;
+        a.groupJ.row(row) += m_linear.row(i);
+        a.groupF[row] += m_linear.row(i).dot(x) - b[i];
+        a.groupJ(row, i) += gstep;
+        a.groupF[row] += gstep * x[i];
+    }
+    for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
+        const CircuitLeaf& l = c.Leaves()[k];
+        if (l.role != LeafRole::Nonlinear) continue;
+        const Linearisation& lin = a.leaves[k];
+        for (std::size_t o = 0; o < lin.current.size(); ++o) {
+            const NodePair& p = l.pairs[o];
+            const int ra = groupOf(p.a), rb = groupOf(p.b);
+            if (ra == rb) continue;  // inside one group, or in none: nothing to add
+            const double current = LinearisedCurrent(lin, o, a.voltages[k], a.at[k]);
+            for (const auto& [row, sign] : {std::pair{ra, 1.0}, std::pair{rb, -1.0}}) {
+                if (row < 0) continue;
+                a.groupF[row] += sign * current;
+                AddBranchConductances(a.groupJ, row, sign, lin, o, l, c);
+            }
+        }
+    }
+    a.grouped = true;
+}
+
 bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a, bool bounded) {
     const Eigen::VectorXd sources = Sources(scale);
     a.origin.clear();
@@ -526,14 +636,15 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     // from the second step on (the first, from the guesses, is Newton's).
     double pseudo = 0.0;
     NewtonMatrix matrix;
-    int restarts = 0;
     Eigen::VectorXd lastStep;
-    if (!matrix.Factor(a.J, bounded)) {
-        a.singular = true;
-        return false;
-    }
+    const auto factor = [&] {
+        SumFloatingGroups(x, sources, gstep, a);
+        a.singular = !matrix.Factor(a.NewtonJ(), bounded, m_heated, pseudo);
+        return !a.singular;
+    };
+    if (!factor()) return false;
     for (int iteration = 1; iteration <= m_options.maxIterations; ++iteration) {
-        const Eigen::VectorXd dx = matrix.Step(a.F);
+        const Eigen::VectorXd dx = matrix.Step(a.NewtonF());
         ++a.iterations;
         if (!dx.allFinite()) return false;
         if (!guesses && !a.limited && Converged(x, dx, a)) {
@@ -571,7 +682,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         Eigen::VectorXd far = step;
         bool crawl = false;
         for (int n = 0; bounded && !guesses && lastStep.size() == step.size() && n < m_circuit.Nodes(); ++n) {
-            if (m_linear.row(n).cwiseAbs().maxCoeff() > 10.0 * m_options.gmin) continue;
+            if (!m_unheld[std::size_t(n)]) continue;
             if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
                 continue;
             far[n] = kCrawlFactor * step[n];
@@ -597,18 +708,9 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         if (bounded && (iteration == 1 || pseudo > 0.0)) {
             pseudo = iteration == 1 ? kPseudoStart : std::min(kPseudoStart, pseudo * std::sqrt(a.F.squaredNorm() / norm));
             if (pseudo < kPseudoEnd * kPseudoStart) pseudo = 0.0;
-            // The residual grew back to where the term starts: with heated
-            // nodes to hold, the second time gives way to the attempt that
-            // holds them.
-            if (iteration > 1 && pseudo == kPseudoStart && a.held.empty() && !m_heated.empty() &&
-                ++restarts == kRestartsBeforeHolding)
-                return false;
         }
         norm = a.F.squaredNorm();
-        if (!matrix.Factor(a.J, bounded, m_circuit.Nodes(), pseudo)) {
-            a.singular = true;
-            return false;
-        }
+        if (!factor()) return false;
         guesses = false;
     }
     return false;
@@ -631,18 +733,6 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     // The residual of plain Newton's last iterate tells where it failed.
     const Eigen::VectorXd residual = plain.F;
     const Eigen::VectorXd magnitude = plain.magnitude;
-    // Then the heated nodes held where they start while the others are
-    // solved, and released from there: a channel evaluated far off its
-    // operating point no longer drives its thermal node hundreds of kelvin
-    // while the weakly held nodes between channels settle.
-    if (!done && !m_heated.empty()) {
-        x = from;
-        for (int row : m_heated) plain.held.emplace_back(row, x[row]);
-        done = Newton(x, guesses, 1.0, 0.0, plain, true);
-        plain.held.clear();
-        done = done && Newton(x, false, 1.0, 0.0, plain, true);
-        solution.iterations = plain.iterations;
-    }
     if (!done) {
         Attempt stepping;
         x = from;

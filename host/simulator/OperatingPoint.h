@@ -15,25 +15,24 @@
 // evaluated before: a branch whose current grows faster than linearly with
 // its voltage (an exponential junction) moves by a logarithm of the step in
 // units of I / (dI/dV), and no branch moves by more than its own magnitude
-// or 2 V (2 K on a thermal branch). Plain Newton solves the matrix
-// equilibrated (rows and columns scaled by their largest entry, pivots
-// judged on the scaled matrix), with a pseudo-transient term after its
-// first step: every node held to its last iterate by a tenth of its row's
-// scale, relaxed by the ratio of successive residual norms as the residual
-// falls and dropped near convergence; and no node moves by more than four
-// times its magnitude or 8 V in one step. Converged when no bound held the
-// last evaluation, the Newton update is within reltol of every unknown plus
-// vntol (voltages) or abstol (currents) and every row's residual is within
-// reltol of its largest term plus the same absolute tolerance (the
-// circuit's own residual: the pseudo-transient term changes the path, not
-// the solution). When plain Newton fails (with heated nodes, also when its
-// residual grows back twice to where the pseudo-transient term starts) and
-// the circuit has heated nodes
-// (a group of nodes, joined to a terminal, that nonlinear branches reach
-// only from ground: the thermal node of a device whose temperature terminal
-// is driven), plain Newton again from the start with those nodes held where
-// they start, then released from that solution. When that fails too, gmin
-// stepping (a conductance from every node to ground,
+// or 2 V (100 K on a thermal branch: one that reaches a heated node, a
+// group of nodes, joined to a terminal, that nonlinear branches reach only
+// from ground; the thermal node of a device whose temperature terminal is
+// driven). Plain Newton solves the matrix equilibrated (rows and columns
+// scaled by their largest entry, pivots judged on the scaled matrix), with
+// a pseudo-transient term after its first step: every heated node held to
+// its last iterate by a fifth of its row's scale, relaxed by the ratio of
+// successive residual norms as the residual falls and dropped near
+// convergence; no node moves by more than four times its magnitude or 8 V
+// in one step; and a group of nodes that nothing linear holds, tied to each
+// other by nonlinear branches, has its summed current equation assembled
+// without its inner branches in place of its first node's row. Converged
+// when no bound held the last evaluation, the Newton update is within
+// reltol of every unknown plus vntol (voltages) or abstol (currents) and
+// every row's residual is within reltol of its largest term plus the same
+// absolute tolerance (the circuit's own residual: the pseudo-transient term
+// and the summed rows change the path, not the solution). When plain
+// Newton fails, gmin stepping (a conductance from every node to ground,
 // from 1e-2 S down by decades), then source stepping (every independent
 // source ramped from 0) are tried; their Newton steps are limited on the
 // exponential branches and halved while the residual grows, which holds
@@ -141,6 +140,10 @@ private:
     bool Newton(Eigen::VectorXd& x, bool guesses, double scale, double gstep, Attempt& a, bool bounded = false);
     double StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, bool guesses, const Attempt& a) const;
     bool Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const;
+    // Forms a's Newton system: each group of nodes that nothing linear holds
+    // and nonlinear branches tie together has its first row replaced by the
+    // group's summed row, assembled without the inner branches.
+    void SumFloatingGroups(const Eigen::VectorXd& x, const Eigen::VectorXd& b, double gstep, Attempt& a) const;
     std::string UnknownName(int index) const;
     std::string Undetermined(const Eigen::MatrixXd& J) const;
     [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);
@@ -152,6 +155,8 @@ private:
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     std::vector<int> m_heated;  // the rows of the heated nodes (see AssembleLinear)
+    std::vector<char> m_heatedNode;  // [node], 0..N: heated
+    std::vector<char> m_unheld;      // [node row]: nothing linear holds it (see Condense)
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
     // The branch currents of elements with an impedance (of 1e-6 ohm or
     // more) are eliminated once (their equations are linear): the Newton

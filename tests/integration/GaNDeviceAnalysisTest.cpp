@@ -362,14 +362,12 @@ protected:
 
 // Plain Newton from the models' DC guesses reaches the operating point of
 // the bare core and of every packaged device across the I-V grid (every
-// fifth point, which visits every gate and drain step) without gmin or
-// source stepping; on GNW7B_10 and the dual-path GNW7A_200P a few points
-// (channels deep off at high drain) need the second attempt, with the
-// thermal node held first.
+// fifth point, which visits every gate and drain step) in at most 40
+// iterations, without gmin or source stepping: the dual-path GNW7A_200P's
+// channels deep off at high drain included.
 TEST_F(GaNGridTest, PlainNewtonReachesTheGridPoints) {
+    constexpr int limit = 40;
     for (const zar::test::GridDevice& device : zar::test::GaNGridDevices()) {
-        const std::string name = device.name;
-        const int limit = name == "Orlek_GNW7B_10_V1p1" || name == "Orlek_GNW7A_200P_V0p1" ? 160 : 60;
         zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(device);
         const std::vector<zar::test::GridPoint> grid = zar::test::GaNGridPoints();
         for (std::size_t k = 0; k < grid.size(); k += 5) {

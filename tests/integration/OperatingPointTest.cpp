@@ -234,6 +234,32 @@ TEST_F(OperatingPointTest, RefusalsNameTheirCause) {
     }
 }
 
+// TEST_FLOATING_PAIR's middle nodes are tied to each other by 39 S and to
+// the rest only by the leakage of two reverse-biased junctions (1e-15 S): in
+// the assembled rows their common voltage drowns in the round-off of the
+// tie, and Newton swung ever wider around V1 GJ1 / (GJ1 + GJ2).
+TEST_F(OperatingPointTest, NodesThatOnlyLeakageHoldsSettleWhereItBalances) {
+    struct Case {
+        double v1;
+        const char* gj1;
+        const char* gj2;
+        double middle;
+    };
+    for (const Case& c : {Case{10.0, "1e-15", "1e-15", 5.0}, Case{40.0, "1e-15", "3e-15", 10.0},
+                          Case{3.0, "2e-16", "1e-16", 2.0}}) {
+        SCOPED_TRACE(std::to_string(c.v1) + " V, GJ1 " + c.gj1 + ", GJ2 " + c.gj2);
+        // At the default tolerances: the tie's drop, 1e-16 V, is below the
+        // resolution of the node voltages, so its current cannot meet a
+        // tighter abstol.
+        Biased b("TEST_FLOATING_PAIR", {std::string("GJ1=") + c.gj1, std::string("GJ2=") + c.gj2},
+                 {{DriveKind::Voltage, c.v1}, {DriveKind::Voltage, 0.0}});
+        const DcSolution s = b.dc.Solve();
+        EXPECT_EQ(s.method, "Newton");
+        EXPECT_LE(s.iterations, 20);
+        for (int node : {3, 4}) ExpectClose(s.x[node - 1], c.middle, 1e-9, "node " + std::to_string(node));
+    }
+}
+
 TEST_F(OperatingPointTest, FloatingNodesAreTiedByGmin) {
     // The sensor's reference terminal (node 5) is connected to nothing.
     Biased b("TEST_NLAGG", {}, {{DriveKind::Voltage, 0.1}, {}});

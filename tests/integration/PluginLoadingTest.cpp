@@ -53,7 +53,7 @@ std::vector<std::string> RegisteredNames() {
 }
 
 // The records of the test plug-in.
-constexpr std::size_t kPluginRecords = 27;
+constexpr std::size_t kPluginRecords = 28;
 
 IKElementRecord* Find(const char16_t* name) { return ElementRegistry::Instance().Find(name); }
 
@@ -75,8 +75,9 @@ TEST_F(PluginLoadingTest, RegistersInOrderAtLoadAndUnregistersAtUnload) {
                                         "TEST_THROWS", "TEST_NLPOLY", "TEST_NLCURRENT", "TEST_AGG_RC", "TEST_AGG_NET",
                                         "TEST_AGG_GYR", "TEST_AGG_NESTED", "TEST_AGG_MISSING", "TEST_NLAGG_INNER",
                                         "TEST_NLAGG", "_TEST_DIODE_CORE", "TEST_DIODE", "TEST_DIODE_DIV",
-                                        "TEST_DIODE_PAIR", "TEST_DIODE_NEST", "_TEST_HOTRES_CORE", "TEST_HOTRES",
-                                        "TEST_LINE", "TEST_AGG_COIL", "TEST_AGG_LADDER", "TEST_DIODE_LADDER"}));
+                                        "TEST_DIODE_PAIR", "TEST_DIODE_NEST", "TEST_FLOATING_PAIR",
+                                        "_TEST_HOTRES_CORE", "TEST_HOTRES", "TEST_LINE", "TEST_AGG_COIL",
+                                        "TEST_AGG_LADDER", "TEST_DIODE_LADDER"}));
     EXPECT_TRUE(BoxTexts().empty());
     plugins.UnloadAll();
     EXPECT_TRUE(RegisteredNames().empty());

@@ -172,6 +172,30 @@ void KTestDiodePair::SetComponentParams(const KIndex& point) {
     }
 }
 
+constinit KParamDef KTestFloatingPair::s_ParamDefs[] = {
+    KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
+    KParamDef(u"GJ1", IKParamDef::Real, kNone, 0, u"1e-15", u"Conductance across junction 1"),
+    KParamDef(u"GJ2", IKParamDef::Real, kNone, 0, u"1e-15", u"Conductance across junction 2"),
+    KParamDef::Terminator(),
+};
+
+KTestFloatingPair::KTestFloatingPair()
+    : KNLAgregateModelEx1(2, 4, 0),
+      m_upper(u"_TEST_DIODE_CORE", &m_firstComponent, 3, 1, 1),
+      m_tie(u"_TEST_DIODE_CORE", &m_firstComponent, 3, 4, 2),
+      m_lower(u"_TEST_DIODE_CORE", &m_firstComponent, 2, 4, 3) {}
+
+void KTestFloatingPair::SetComponentParams(const KIndex& point) {
+    // The junction's table: IS first, GJ eighth.
+    constexpr int kJunctionIS = 1, kJunctionGJ = 8;
+    m_upper.SetRealParam(kJunctionIS, point, 1e-15);
+    m_upper.SetRealParam(kJunctionGJ, point, GetRealParam(1, point));
+    m_tie.SetRealParam(kJunctionIS, point, 1.0);
+    m_tie.SetRealParam(kJunctionGJ, point, 0.0);
+    m_lower.SetRealParam(kJunctionIS, point, 1e-15);
+    m_lower.SetRealParam(kJunctionGJ, point, GetRealParam(2, point));
+}
+
 constinit KParamDef KTestDiodeNest::s_ParamDefs[] = {
     KParamDef(u"ID", IKParamDef::ElementName, kString, 0, u"X", u"Element ID"),
     KParamDef(u"R", IKParamDef::Real, kResistance, 0, u"300", u"Shunt resistance"),

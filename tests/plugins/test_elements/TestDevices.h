@@ -71,6 +71,24 @@ private:
     KModelComponent m_r3;
 };
 
+// Two leaking junctions in series, tied in the middle: junction 1 from node 3
+// to terminal 1 and junction 2 from terminal 2 to node 4 (IS 1e-15 A, GJ1
+// and GJ2 across them), both reverse biased while terminal 1 is above
+// terminal 2, and a junction of IS 1 A (39 S at 0 V) from node 3 to node 4.
+// Nothing linear holds nodes 3 and 4: they settle where the leakage balances,
+// V1 GJ1 / (GJ1 + GJ2), held by 1e-15 S beside the tie's 39 S.
+class KTestFloatingPair : public KNLAgregateModelEx1 {
+public:
+    static KParamDef s_ParamDefs[];
+    KTestFloatingPair();
+    void SetComponentParams(const KIndex& point) override;
+
+private:
+    KNLModelComponent m_upper;
+    KNLModelComponent m_tie;
+    KNLModelComponent m_lower;
+};
+
 // Three levels: the pair from terminal 1 to node 3, a diode from 3 to
 // terminal 2, R from 3 to ground.
 class KTestDiodeNest : public KNLAgregateModelEx1 {

@@ -48,6 +48,9 @@ KConcreteEleRecord<KTestDiodePair> g_diodePair(2, 5, 6, u"user\\lumped\\TEST_DIO
                                                u"Two diodes and three resistors", u"ZAR", 1, 0x804, 0, 0);
 KConcreteEleRecord<KTestDiodeNest> g_diodeNest(2, 2, 6, u"user\\lumped\\TEST_DIODE_NEST", u"agg@test.syf",
                                                u"Diode pair nested with a diode", u"ZAR", 1, 0x804, 0, 0);
+KConcreteEleRecord<KTestFloatingPair> g_floatingPair(2, 3, 6, u"user\\lumped\\TEST_FLOATING_PAIR", u"agg@test.syf",
+                                                     u"Junctions that hold their middle by leakage only", u"ZAR", 1,
+                                                     0x804, 0, 0);
 KConcreteEleRecord<KTestHotResistorCore> g_hotCore(4, 3, 6, u"user\\lumped\\_TEST_HOTRES_CORE", u"hot@test.syf",
                                                    u"Self-heating resistor", u"ZAR", 1, 0x4000, 2, 0);
 KConcreteEleRecord<KTestHotResistor> g_hot(3, 4, 6, u"user\\lumped\\TEST_HOTRES", u"hot@test.syf",
