@@ -54,17 +54,27 @@ std::string Number(double value) {
 constexpr double kMinBoundedStep = 2.0;     // volts
 constexpr double kMinThermalStep = 100.0;  // kelvin
 
+// The voltage over which a branch's current would grow e-fold on a step of
+// that sign, |I| / (dI/dV), where the current grows with the step; 0 where
+// it does not. Never below kMinEfoldVoltage: a branch at its zero crossing
+// (I within round-off of 0 beside 25 S) gives 1e-35 V, which is no
+// junction's n kT / q, and every further step of it would count as an
+// exponential run to be shortened.
+constexpr double kMinEfoldVoltage = 1e-4;  // volts: n kT / q at about 1 K
+
+double EfoldVoltage(const Linearisation& lin, std::size_t branch, double step) {
+    const std::size_t nb = lin.current.empty() ? 0 : lin.dCurrent.size() / lin.current.size();
+    if (branch >= lin.current.size() || branch >= nb) return 0.0;
+    const double g = lin.dCurrent[branch * nb + branch], i = lin.current[branch];
+    if (!(g > 0.0) || !(i * step > 0.0)) return 0.0;
+    return std::max(std::fabs(i) / g, kMinEfoldVoltage);
+}
+
 double BoundedVoltage(double v, double from, const Linearisation& lin, std::size_t branch, double minStep) {
     double step = v - from;
-    const std::size_t nb = lin.current.empty() ? 0 : lin.dCurrent.size() / lin.current.size();
-    if (branch < lin.current.size() && branch < nb) {
-        const double g = lin.dCurrent[branch * nb + branch], i = lin.current[branch];
-        if (g > 0.0 && i * step > 0.0) {
-            const double s = std::fabs(i) / g;
-            if (std::fabs(from) >= 2.0 * s && std::fabs(step) > 2.0 * s)
-                step = std::copysign(s * std::log1p(std::fabs(step) / s), step);
-        }
-    }
+    const double s = EfoldVoltage(lin, branch, step);
+    if (s > 0.0 && std::fabs(from) >= 2.0 * s && std::fabs(step) > 2.0 * s)
+        step = std::copysign(s * std::log1p(std::fabs(step) / s), step);
     const double bound = std::max(minStep, std::fabs(from));
     return from + std::clamp(step, -bound, bound);
 }
@@ -540,14 +550,12 @@ double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx
         const Linearisation& lin = a.leaves[k];
         const std::vector<double> now = FlatCircuit::BranchVoltages(l, x.data());
         const std::vector<double> then = FlatCircuit::BranchVoltages(l, next.data());
-        const std::size_t nb = now.size();
         for (std::size_t o = 0; o < lin.current.size(); ++o) {
             double at = now[o];
             if (guesses && l.leaf.dcGuesses.size() > o && l.leaf.dcGuesses[o] != DBL_MAX) at = l.leaf.dcGuesses[o];
-            const double g = lin.dCurrent[o * nb + o], i = lin.current[o], step = then[o] - at;
-            if (!(g > 0.0) || !(i * step > 0.0) || then[o] == now[o]) continue;
-            const double s = std::fabs(i) / g;
-            if (std::fabs(step) <= 2.0 * s) continue;
+            const double step = then[o] - at;
+            const double s = EfoldVoltage(lin, o, step);
+            if (!(s > 0.0) || then[o] == now[o] || std::fabs(step) <= 2.0 * s) continue;
             const double allowed = std::copysign(s * std::log1p(std::fabs(step) / s), step);
             alpha = std::min(alpha, std::clamp((at + allowed - now[o]) / (then[o] - now[o]), 1e-3, 1.0));
         }

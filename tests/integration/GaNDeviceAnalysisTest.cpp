@@ -381,6 +381,25 @@ TEST_F(GaNGridTest, PlainNewtonReachesTheGridPoints) {
     }
 }
 
+// One path of the dual-path device biased, the other's terminals at 0 V:
+// the cold path's channel branches sit at their zero crossing (1e-34 A
+// beside 25 S, an e-fold voltage of 1e-35 V), which the step bounds must not
+// take for an exponential junction that every step runs away on; plain
+// Newton converged to 1e-13 V and then never counted itself converged.
+TEST_F(GaNGridTest, OnePathBiasedBesideACold) {
+    const std::vector<zar::test::GridDevice> devices = zar::test::GaNGridDevices();
+    const auto device = std::find_if(devices.begin(), devices.end(), [](const zar::test::GridDevice& d) {
+        return std::string(d.name) == "Orlek_GNW7A_200P_V0p1";
+    });
+    ASSERT_NE(device, devices.end());
+    zar::test::BiasedCircuit placed = zar::test::PlaceOnGrid(*device);
+    placed.dc.SetDrive(1, 28.0);
+    placed.dc.SetDrive(2, -2.0);
+    const zar::host::DcSolution s = placed.dc.Solve();
+    EXPECT_EQ(s.method, "Newton");
+    EXPECT_LE(s.iterations, 40);
+}
+
 // The operating points do not depend on how the solver reaches them: the
 // terminal currents of every device at six grid points, solved to tight
 // tolerances, are those of the fixture, which bounded Newton on the
