@@ -117,19 +117,10 @@ public:
             m_lu.compute(J);
             return !IsSingular(m_lu);
         }
-        const Eigen::Index size = J.rows();
-        m_rows.setOnes(size);
-        m_cols.setOnes(size);
-        for (Eigen::Index i = 0; i < size; ++i) {
-            const double largest = J.row(i).cwiseAbs().maxCoeff();
-            if (largest > 0.0 && std::isfinite(largest)) m_rows[i] = 1.0 / largest;
-        }
-        m_matrix = J;
-        m_matrix.array().colwise() *= m_rows.array();
-        for (Eigen::Index j = 0; j < size; ++j) {
-            const double largest = m_matrix.col(j).cwiseAbs().maxCoeff();
-            if (largest > 0.0 && std::isfinite(largest)) m_cols[j] = 1.0 / largest;
-        }
+        const auto inverse = [](double largest) { return largest > 0.0 && std::isfinite(largest) ? 1.0 / largest : 1.0; };
+        m_rows = J.cwiseAbs().rowwise().maxCoeff().unaryExpr(inverse);
+        m_matrix.noalias() = m_rows.asDiagonal() * J;
+        m_cols = m_matrix.cwiseAbs().colwise().maxCoeff().transpose().unaryExpr(inverse);
         m_matrix.array().rowwise() *= m_cols.array().transpose();
         if (pseudo > 0.0)
             for (int n : rows) m_matrix(n, n) += pseudo;
