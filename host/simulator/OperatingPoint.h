@@ -14,7 +14,7 @@
 // evaluated, and each leaf is evaluated within bounds of where it was
 // evaluated before: a branch whose current grows faster than linearly with
 // its voltage (an exponential junction) moves by a logarithm of the step in
-// units of I / (dI/dV), and no branch moves by more than its own magnitude
+// units of I / (dI/dV) (at least 0.1 mV), and no branch moves by more than its own magnitude
 // or 2 V (100 K on a thermal branch: one that reaches a heated node, a
 // group of nodes, joined to a terminal, that nonlinear branches reach only
 // from ground; the thermal node of a device whose temperature terminal is
@@ -26,7 +26,9 @@
 // convergence; no node moves by more than four times its magnitude or 8 V
 // in one step; and a group of nodes that nothing linear holds, tied to each
 // other by nonlinear branches, has its summed current equation assembled
-// without its inner branches in place of its first node's row. Converged
+// without its inner branches in place of its first node's row; a node that
+// nothing linear holds and that moves by the same step again is tried four
+// steps ahead, kept where the residual there is lower. Converged
 // when no bound held the last evaluation, the Newton update is within
 // reltol of every unknown plus vntol (voltages) or abstol (currents) and
 // every row's residual is within reltol of its largest term plus the same
