@@ -430,9 +430,9 @@ void DcAnalysis::Condense() {
     }
     // The nodes that nothing linear holds (beyond gmin): only nonlinear
     // branches set their voltages.
-    m_unheld.assign(std::size_t(nodes), 0);
+    m_unheld.clear();
     for (int n = 0; n < nodes; ++n)
-        m_unheld[std::size_t(n)] = m_linear.row(n).cwiseAbs().maxCoeff() <= 10.0 * m_options.gmin;
+        if (m_linear.row(n).cwiseAbs().maxCoeff() <= 10.0 * m_options.gmin) m_unheld.push_back(n);
 }
 
 Eigen::VectorXd DcAnalysis::Sources(double scale) const {
@@ -566,16 +566,15 @@ double DcAnalysis::StepLimit(const Eigen::VectorXd& x, const Eigen::VectorXd& dx
 // now also in floating point.
 void DcAnalysis::SumFloatingGroups(const Eigen::VectorXd& x, const Eigen::VectorXd& b, double gstep, Attempt& a) const {
     a.grouped = false;
+    if (m_unheld.size() < 2) return;
     FlatCircuit& c = m_circuit;
     const int nodes = c.Nodes();
-    const auto unheld = [this](int row) { return m_unheld[std::size_t(row)] != 0; };
     NodeSets sets(nodes);  // node rows shifted by one
     bool tied = false;
-    for (int i = 0; i < nodes; ++i) {
-        if (!unheld(i)) continue;
+    for (int i : m_unheld) {
         const double tie = kGroupTie * std::fabs(a.J(i, i));
-        for (int j = 0; j < nodes; ++j)
-            if (j != i && unheld(j) && a.J(i, j) != 0.0 && std::fabs(a.J(i, j)) >= tie) {
+        for (int j : m_unheld)
+            if (j != i && a.J(i, j) != 0.0 && std::fabs(a.J(i, j)) >= tie) {
                 sets.Join(i + 1, j + 1);
                 tied = true;
             }
@@ -583,14 +582,13 @@ void DcAnalysis::SumFloatingGroups(const Eigen::VectorXd& x, const Eigen::Vector
     if (!tied) return;
     // Each node row's group, named by its first row (-1: in none).
     std::vector<int> members(std::size_t(nodes) + 1, 0), firstOf(std::size_t(nodes) + 1, -1);
-    for (int i = 0; i < nodes; ++i)
-        if (unheld(i)) ++members[std::size_t(sets.Find(i + 1))];
+    for (int i : m_unheld) ++members[std::size_t(sets.Find(i + 1))];
     std::vector<int> group(std::size_t(nodes), -1);
     a.groupJ = a.J;
     a.groupF = a.F;
-    for (int i = 0; i < nodes; ++i) {
+    for (int i : m_unheld) {
         const int root = sets.Find(i + 1);
-        if (!unheld(i) || members[std::size_t(root)] < 2) continue;
+        if (members[std::size_t(root)] < 2) continue;
         if (firstOf[std::size_t(root)] < 0) {
             firstOf[std::size_t(root)] = i;
             a.groupJ.row(i).setZero();
@@ -680,13 +678,13 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         // bounds, is lower than after the plain step.
         Eigen::VectorXd far = step;
         bool crawl = false;
-        for (int n = 0; bounded && !guesses && lastStep.size() == step.size() && n < m_circuit.Nodes(); ++n) {
-            if (!m_unheld[std::size_t(n)]) continue;
-            if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
-                continue;
-            far[n] = kCrawlFactor * step[n];
-            crawl = true;
-        }
+        if (bounded && !guesses && lastStep.size() == step.size())
+            for (int n : m_unheld) {
+                if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
+                    continue;
+                far[n] = kCrawlFactor * step[n];
+                crawl = true;
+            }
         lastStep = step;
         if (crawl) {
             std::vector<std::vector<double>> origin;

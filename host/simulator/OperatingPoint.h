@@ -158,7 +158,7 @@ private:
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     std::vector<int> m_heated;  // the rows of the heated nodes (see AssembleLinear)
     std::vector<char> m_heatedNode;  // [node], 0..N: heated
-    std::vector<char> m_unheld;      // [node row]: nothing linear holds it (see Condense)
+    std::vector<int> m_unheld;       // the node rows that nothing linear holds (see Condense)
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows
     // The branch currents of elements with an impedance (of 1e-6 ohm or
     // more) are eliminated once (their equations are linear): the Newton

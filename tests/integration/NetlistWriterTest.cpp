@@ -271,23 +271,37 @@ const std::string kOneWordTexts[] = {"plain", "q r", "/sp ace/x.s2p", "a=b", "sa
 const std::string kUncarriedTexts[] = {"x\n#load \"other.dll\"\nVA:restemp y", "cr\r", "tab\there",
                                        "del\x7f", "next\u0085line", "line\u2028separator"};
 
+// Element X on terminals 1 and 2 with one text parameter T of the given
+// type, as the writer writes it.
+struct WrittenText {
+    HRESULT added;  // what AddParameter answered
+    std::string text;
+    std::vector<std::string> errors;
+};
+
+WrittenText WriteTextParameter(int type, const std::string& text) {
+    zar::test::FakeParameterList list;
+    auto& parameter = list.Add(u"T", type, {});
+    parameter.SetText(Utf8ToUtf16(text));
+    NetlistWriter writer;
+    writer.BeginElement("X", 2, kTwo);
+    const HRESULT added = writer.AddParameter(&parameter);
+    writer.EndElement();
+    return {added, writer.Text(), writer.Errors()};
+}
+
 // A text, whatever it holds, stays one word of its line in both forms: the
 // writer's own and an item's (the form written for the other engine).
 TEST(NetlistWriter, ATextStaysOneWordOfItsLine) {
     for (const std::string& text : kOneWordTexts) {
-        zar::test::FakeParameterList list;
-        auto& parameter = list.Add(u"T", IKParamDef::String, {});
-        parameter.SetText(Utf8ToUtf16(text));
-        NetlistWriter writer;
-        writer.BeginElement("X", 2, kTwo);
-        EXPECT_EQ(writer.AddParameter(&parameter), S_OK);
-        writer.EndElement();
-        EXPECT_TRUE(writer.Errors().empty()) << text;
-        ASSERT_EQ(writer.Text().back(), '\n');
-        EXPECT_EQ(writer.Text().find('\n'), writer.Text().size() - 1) << text;
-        EXPECT_EQ(Words(writer.Text().substr(0, writer.Text().size() - 1)),
+        const WrittenText written = WriteTextParameter(IKParamDef::String, text);
+        EXPECT_EQ(written.added, S_OK);
+        EXPECT_TRUE(written.errors.empty()) << text;
+        ASSERT_EQ(written.text.back(), '\n');
+        EXPECT_EQ(written.text.find('\n'), written.text.size() - 1) << text;
+        EXPECT_EQ(Words(written.text.substr(0, written.text.size() - 1)),
                   (std::vector<std::string>{"X", "1", "2", "T=" + text}))
-            << writer.Text();
+            << written.text;
 
         const auto item = ComPtr<IKNetlistItem>::Adopt(
             new HostNetlistItem("NAME", text, {"0", text}, {HostNetlistParam::Text("S", text)}));
@@ -305,15 +319,10 @@ TEST(NetlistWriter, ATextThatNoLineCanCarryIsAnError) {
     const std::string error =
         "parameter T holds a line break or another control character, which no netlist line can carry";
     for (const std::string& text : kUncarriedTexts) {
-        zar::test::FakeParameterList list;
-        auto& parameter = list.Add(u"T", IKParamDef::FileName, {});
-        parameter.SetText(Utf8ToUtf16(text));
-        NetlistWriter writer;
-        writer.BeginElement("X", 2, kTwo);
-        EXPECT_EQ(writer.AddParameter(&parameter), E_INVALIDARG) << text;
-        writer.EndElement();
-        EXPECT_EQ(writer.Errors(), std::vector<std::string>{error}) << text;
-        EXPECT_EQ(writer.Text(), "* error: " + error + "\nX 1 2\n");
+        const WrittenText written = WriteTextParameter(IKParamDef::FileName, text);
+        EXPECT_EQ(written.added, E_INVALIDARG) << text;
+        EXPECT_EQ(written.errors, std::vector<std::string>{error}) << text;
+        EXPECT_EQ(written.text, "* error: " + error + "\nX 1 2\n");
 
         const auto item = ComPtr<IKNetlistItem>::Adopt(
             new HostNetlistItem("NAME", "I1", {"0"}, {HostNetlistParam::Text("T", text)}));

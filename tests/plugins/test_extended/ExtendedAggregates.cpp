@@ -4,6 +4,12 @@ namespace {
 constexpr int kCapacitance = 1, kInductance = 2, kResistance = 3, kNone = 15, kString = 16;
 constexpr int kFirst = 1, kSecond = 2;
 const int kTwoPortNodes[] = {1, 2, 0};
+
+// The 100 ohm resistor of the multiplied aggregates, counted m times.
+void SetMultipliedResistor(KModelComponent& res, const KIndex& point, double m) {
+    res.SetRealParam(kFirst, point, 100.0);
+    res.SetMultiplier(m);
+}
 }  // namespace
 
 constinit KParamDef KTestExtMultiplied::s_ParamDefs[] = {
@@ -59,8 +65,7 @@ constinit KParamDef KTestExtNLAgg::s_ParamDefs[] = {
 KTestExtNLAgg::KTestExtNLAgg() : KNLAgregateModelEx1(2, 2, 0), m_res(u"RES", &m_firstComponent, 1, 2) {}
 
 void KTestExtNLAgg::SetComponentParams(const KIndex& point) {
-    m_res.SetRealParam(1, point, 100.0);
-    m_res.SetMultiplier(GetRealParam(1, point));
+    SetMultipliedResistor(m_res, point, GetRealParam(1, point));
 }
 
 constinit KParamDef KTestExtPassive::s_ParamDefs[] = {
@@ -72,8 +77,7 @@ constinit KParamDef KTestExtPassive::s_ParamDefs[] = {
 KTestExtPassive::KTestExtPassive() : KAgregateModel(2, 2, true), m_res(u"RES", &m_firstComponent, 1, 2) {}
 
 void KTestExtPassive::SetComponentParams(const KIndex& point) {
-    m_res.SetRealParam(1, point, 100.0);
-    m_res.SetMultiplier(GetRealParam(1, point));
+    SetMultipliedResistor(m_res, point, GetRealParam(1, point));
 }
 
 constinit KParamDef KTestExtNLNested::s_ParamDefs[] = {
