@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ZAR_Common/AssertionLog.h"
 #include "platform/loader.h"
 #include "support/HostCapture.h"
+#include "utility/HostReports.h"
 #include "utility/ReportAssertion.h"
 
 namespace {
@@ -21,6 +25,37 @@ TEST_F(ReportAssertionTest, SendsEverythingWithTheReportingModule) {
     EXPECT_EQ(reports[0].module, zar::platform::ExecutablePath());
     EXPECT_EQ(reports[1].kind, "");
     EXPECT_EQ(reports[1].line, 7);
+}
+
+// Printed once, then counted: a different report, a text or the flush prints
+// the count; every report is still recorded.
+TEST_F(ReportAssertionTest, ARepeatedReportIsPrintedOnceWithItsCount) {
+    zar::host::FlushAssertionRepeats();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 4; ++i) ReportAssertion("a", "units", 1, "CF");
+    ReportAssertion("b", "units", 2, nullptr);
+    ReportAssertion("a", "units", 1, "CF");
+    ReportAssertion("a", "units", 1, "CF");
+    ReportAssertion("a", "units", 1, "PF");
+    ReportAssertion("a", "units", 1, "PF");
+    SendTextToHost("t");
+    ReportAssertion("a", "units", 1, "PF");
+    ReportAssertion("a", "units", 3, "PF");
+    ReportAssertion("a", "units", 3, "PF");
+    ReportAssertion("a", "units", 3, "PF");
+    zar::host::FlushAssertionRepeats();
+    ReportAssertion("a", "units", 3, "PF");
+    zar::host::FlushAssertionRepeats();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string in = " in " + zar::platform::ExecutablePath() + "\n";
+    EXPECT_EQ(printed, "[assertion] a (units:1, CF)" + in + "[assertion] repeated 3 more times: a (units:1, CF)" + in +
+                           "[assertion] b (units:2)" + in + "[assertion] a (units:1, CF)" + in +
+                           "[assertion] repeated 1 more time: a (units:1, CF)" + in + "[assertion] a (units:1, PF)" +
+                           in + "[assertion] repeated 1 more time: a (units:1, PF)" + in + "[text] t\n" +
+                           "[assertion] a (units:1, PF)" + in + "[assertion] a (units:3, PF)" + in +
+                           "[assertion] repeated 2 more times: a (units:3, PF)" + in + "[assertion] a (units:3, PF)" +
+                           in);
+    EXPECT_EQ(zar::host::RecordedAssertions().size(), 14u);
 }
 
 }  // namespace
