@@ -103,6 +103,7 @@ public:
 class UserIO final : public StaticObject<IZarUserIO> {
 public:
     HRESULT MessageBox(const char16_t* text, const char16_t* caption, unsigned style, int* answer) override {
+        FlushAssertionRepeats();
         const int button = platform::ShowMessageBox(true, Utf16ToUtf8(WideView(text)),
                                                     Utf16ToUtf8(WideView(caption)), style);
         if (answer) *answer = button;

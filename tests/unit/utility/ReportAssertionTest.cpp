@@ -4,7 +4,9 @@
 
 #include "ZAR_Common/AssertionLog.h"
 #include "platform/loader.h"
+#include "platform/message_box.h"
 #include "support/HostCapture.h"
+#include "utility/HostMessage.h"
 #include "utility/HostReports.h"
 #include "utility/ReportAssertion.h"
 
@@ -27,8 +29,8 @@ TEST_F(ReportAssertionTest, SendsEverythingWithTheReportingModule) {
     EXPECT_EQ(reports[1].line, 7);
 }
 
-// Printed once, then counted: a different report, a text or the flush prints
-// the count; every report is still recorded.
+// Printed once, then counted: a different report, a text, a message box or
+// the flush prints the count; every report is still recorded.
 TEST_F(ReportAssertionTest, ARepeatedReportIsPrintedOnceWithItsCount) {
     zar::host::FlushAssertionRepeats();
     testing::internal::CaptureStderr();
@@ -45,17 +47,32 @@ TEST_F(ReportAssertionTest, ARepeatedReportIsPrintedOnceWithItsCount) {
     ReportAssertion("a", "units", 3, "PF");
     zar::host::FlushAssertionRepeats();
     ReportAssertion("a", "units", 3, "PF");
+    ReportAssertion("a", "units", 3, "PF");
+    zar::platform::SetMessageBoxEcho(true);
+    ShowHostMessageBox("box", "title", 0);
     zar::host::FlushAssertionRepeats();
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::string in = " in " + zar::platform::ExecutablePath() + "\n";
-    EXPECT_EQ(printed, "[assertion] a (units:1, CF)" + in + "[assertion] repeated 3 more times: a (units:1, CF)" + in +
-                           "[assertion] b (units:2)" + in + "[assertion] a (units:1, CF)" + in +
-                           "[assertion] repeated 1 more time: a (units:1, CF)" + in + "[assertion] a (units:1, PF)" +
-                           in + "[assertion] repeated 1 more time: a (units:1, PF)" + in + "[text] t\n" +
-                           "[assertion] a (units:1, PF)" + in + "[assertion] a (units:3, PF)" + in +
-                           "[assertion] repeated 2 more times: a (units:3, PF)" + in + "[assertion] a (units:3, PF)" +
-                           in);
-    EXPECT_EQ(zar::host::RecordedAssertions().size(), 14u);
+    const std::string expected[] = {
+        "[assertion] a (units:1, CF)",
+        "[assertion] repeated 3 more times: a (units:1, CF)",
+        "[assertion] b (units:2)",
+        "[assertion] a (units:1, CF)",
+        "[assertion] repeated 1 more time: a (units:1, CF)",
+        "[assertion] a (units:1, PF)",
+        "[assertion] repeated 1 more time: a (units:1, PF)",
+        "[text] t",
+        "[assertion] a (units:1, PF)",
+        "[assertion] a (units:3, PF)",
+        "[assertion] repeated 2 more times: a (units:3, PF)",
+        "[assertion] a (units:3, PF)",
+        "[assertion] repeated 1 more time: a (units:3, PF)",
+        "[message box] title: box",
+    };
+    std::string lines;
+    for (const std::string& line : expected) lines += line.starts_with("[assertion]") ? line + in : line + "\n";
+    EXPECT_EQ(printed, lines);
+    EXPECT_EQ(zar::host::RecordedAssertions().size(), 15u);
 }
 
 }  // namespace
