@@ -14,10 +14,16 @@ struct AssertionReport {
     int line = 0;
     std::string kind;  // empty when none was given
     std::string module;
+
+    bool operator==(const AssertionReport&) const = default;
 };
 
 ZAR_API std::vector<AssertionReport> RecordedAssertions();
 ZAR_API void ClearRecordedAssertions();
+// A report that came again right after itself is printed once; this prints
+// how often it repeated, if it did, and starts afresh. The end of a command,
+// and any other report, call it.
+ZAR_API void FlushAssertionRepeats();
 
 ZAR_API std::vector<std::string> RecordedTexts();
 ZAR_API void ClearRecordedTexts();

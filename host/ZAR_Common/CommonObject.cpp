@@ -1,6 +1,7 @@
 // The common object and the message interface of "ZAR_Common.dll".
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "ZAR_Common/AssertionLog.h"
 #include "ZAR_Common/ProfileLog.h"
@@ -16,10 +17,33 @@ namespace {
 
 std::mutex g_mutex;
 std::vector<AssertionReport> g_assertions;
+// A check failing at every sample or iteration of an analysis reports the
+// same text hundreds of times: it is printed once, and then how often it came
+// again (when a different report comes, or at FlushAssertionRepeats).
+AssertionReport g_lastPrinted;
+bool g_hasLastPrinted = false;
+std::size_t g_repeats = 0;
 std::vector<std::string> g_texts;
 // Multiplier per unit type (UT_None .. UT_String); -1: the project sets none.
 constexpr int kUnitTypes = 17;
 int g_unitMultipliers[kUnitTypes] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+void PrintAssertion(const char* prefix, const AssertionReport& report) {
+    std::fprintf(stderr, "[assertion] %s%s (%s:%d%s%s) in %s\n", prefix, report.expression.c_str(),
+                 report.sourceFile.c_str(), report.line, report.kind.empty() ? "" : ", ", report.kind.c_str(),
+                 report.module.c_str());
+}
+
+// Called with g_mutex held.
+void PrintRepeatsLocked() {
+    if (g_repeats > 0) {
+        const std::string prefix =
+            "repeated " + std::to_string(g_repeats) + (g_repeats == 1 ? " more time: " : " more times: ");
+        PrintAssertion(prefix.c_str(), g_lastPrinted);
+    }
+    g_repeats = 0;
+    g_hasLastPrinted = false;
+}
 
 class UnitSettings final : public IZarUnitSettings {
 public:
@@ -48,18 +72,24 @@ public:
                             const char16_t* module) override {
         AssertionReport report{expression ? expression : "", sourceFile ? sourceFile : "", line, kind ? kind : "",
                                Utf16ToUtf8(WideView(module))};
-        std::fprintf(stderr, "[assertion] %s (%s:%d%s%s) in %s\n", report.expression.c_str(),
-                     report.sourceFile.c_str(), line, report.kind.empty() ? "" : ", ", report.kind.c_str(),
-                     report.module.c_str());
         std::lock_guard lock(g_mutex);
+        if (g_hasLastPrinted && report == g_lastPrinted) {
+            ++g_repeats;
+        } else {
+            PrintRepeatsLocked();
+            PrintAssertion("", report);
+            g_lastPrinted = report;
+            g_hasLastPrinted = true;
+        }
         g_assertions.push_back(std::move(report));
         return S_OK;
     }
 
     HRESULT PrintText(const char* text) override {
         if (!text) return E_POINTER;
-        std::fprintf(stderr, "[text] %s\n", text);
         std::lock_guard lock(g_mutex);
+        PrintRepeatsLocked();
+        std::fprintf(stderr, "[text] %s\n", text);
         g_texts.emplace_back(text);
         return S_OK;
     }
@@ -73,6 +103,7 @@ public:
 class UserIO final : public StaticObject<IZarUserIO> {
 public:
     HRESULT MessageBox(const char16_t* text, const char16_t* caption, unsigned style, int* answer) override {
+        FlushAssertionRepeats();
         const int button = platform::ShowMessageBox(true, Utf16ToUtf8(WideView(text)),
                                                     Utf16ToUtf8(WideView(caption)), style);
         if (answer) *answer = button;
@@ -93,6 +124,11 @@ std::vector<AssertionReport> RecordedAssertions() {
 void ClearRecordedAssertions() {
     std::lock_guard lock(g_mutex);
     g_assertions.clear();
+}
+
+void FlushAssertionRepeats() {
+    std::lock_guard lock(g_mutex);
+    PrintRepeatsLocked();
 }
 
 std::vector<std::string> RecordedTexts() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ZAR_Common/AssertionLog.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -73,6 +74,7 @@ void HostElement::Record(ElementMessage message) {
     if (m_options.echo && !KeepsEarlierError(message) && !RepeatsLastMessageBox(message.text)) {
         static const char* const kKinds[] = {"error", "warning", "note"};
         const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
+        FlushAssertionRepeats();
         std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind, Utf16ToUtf8(m_name).c_str(),
                      message.text.c_str());
     }

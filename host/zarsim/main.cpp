@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "ZAR_Common/AssertionLog.h"
 #include "platform/loader.h"
 #include "simulator/PluginProbe.h"
 #include "simulator/PluginSet.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     try {
         plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
     } catch (const zar::host::PluginSet::LoadError& error) {
+        zar::host::FlushAssertionRepeats();
         std::fprintf(stderr, "zarsim: %s\n", error.what());
         return kExitFailed;
     }
@@ -147,5 +149,7 @@ int main(int argc, char** argv) {
     if (plugins.Paths().empty())
         std::fprintf(stderr, "zarsim: no plug-in modules found in %s: only the built-in elements are registered\n",
                      pluginFolder.c_str());
-    return FinishOutput(FlagNotFinite(command->run(line)));
+    const int code = command->run(line);
+    zar::host::FlushAssertionRepeats();
+    return FinishOutput(FlagNotFinite(code));
 }

@@ -1,15 +1,18 @@
 // The built-in coupled inductors (INDRK with K or INDM, MUC2) and Touchstone
 // blocks (NPORT_F), placed and analysed by the host as zarsim does, against
 // ngspice on the same networks; the stand-in data files against their
-// generator; the Touchstone reader against broken and mutated files.
+// generator; the Touchstone reader over every unit and pair format, and
+// against broken and mutated files.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
@@ -211,6 +214,64 @@ TEST_F(CoupledAndTouchstoneElementsTest, FormatsUnitsAndTheTwoPortNoiseBlock) {
         five += (row == 0 ? "1" : "") + std::string(" 1 0 2 0 3 0 4 0\n 5 ") + std::to_string(row) + "\n";
     const TouchstoneData wrapped = TouchstoneData::Parse(five, "five.s5p", 5);
     EXPECT_EQ(wrapped.Matrix(0)[3 * 5 + 4], Complex(5, 3));
+}
+
+// One network written in every frequency unit and pair format: each file
+// reads as the same frequencies (in Hz, exactly) and the same S, and the
+// NPORT_F placed on it has the same admittance, at a point of the file and
+// between two.
+TEST_F(CoupledAndTouchstoneElementsTest, EveryUnitAndPairFormatDescribesTheSameNetwork) {
+    const std::vector<double> hertz = {125e6, 1.5e9, 2.25e9};
+    // Row-major S per frequency; not reciprocal, entries in every quadrant.
+    const std::vector<std::vector<Complex>> s = {
+        {{0.3, -0.4}, {-0.05, 0.9}, {0.6, 0.1}, {-0.2, -0.25}},
+        {{-0.7, 0.2}, {0.45, -0.5}, {0.02, 0.03}, {0.1, 0.8}},
+        {{0.5, 0.5}, {-0.6, -0.3}, {0.25, -0.15}, {-0.9, 0.05}},
+    };
+    const auto admittance = [](const std::vector<Complex>& cells) {
+        ComplexMatrix m(2, 2);
+        m << cells[0], cells[1], cells[2], cells[3];
+        const ComplexMatrix identity = ComplexMatrix::Identity(2, 2);
+        return ComplexMatrix((identity - m) * (identity + m).inverse() / 50.0);
+    };
+    std::vector<Complex> between(4);  // at 2 GHz, two thirds of the way from 1.5 to 2.25 GHz
+    for (std::size_t i = 0; i < 4; ++i) between[i] = s[1][i] + (s[2][i] - s[1][i]) * (2.0 / 3.0);
+    const auto number = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.17g", value);
+        return std::string(text);
+    };
+    const struct {
+        const char* name;
+        double hertz;
+    } kUnits[] = {{"HZ", 1.0}, {"KHZ", 1e3}, {"MHZ", 1e6}, {"GHZ", 1e9}};
+    const double degrees = 180.0 / std::numbers::pi;
+    for (const auto& unit : kUnits) {
+        for (const std::string pairs : {"RI", "MA", "DB"}) {
+            SCOPED_TRACE(std::string(unit.name) + " " + pairs);
+            std::string text = "# " + std::string(unit.name) + " S " + pairs + " R 50\n";
+            for (std::size_t k = 0; k < hertz.size(); ++k) {
+                text += number(hertz[k] / unit.hertz).substr(1);
+                for (const std::size_t cell : {0, 2, 1, 3}) {  // S11 S21 S12 S22
+                    const Complex v = s[k][cell];
+                    if (pairs == "RI")
+                        text += number(v.real()) + number(v.imag());
+                    else
+                        text += number(pairs == "MA" ? std::abs(v) : 20.0 * std::log10(std::abs(v))) +
+                                number(std::arg(v) * degrees);
+                }
+                text += "\n";
+            }
+            const TempFile file("network.s2p", text);
+            const TouchstoneData data = TouchstoneData::Read(file.Path(), 2);
+            EXPECT_EQ(data.Frequencies(), hertz);
+            for (std::size_t k = 0; k < hertz.size(); ++k)
+                for (std::size_t i = 0; i < 4; ++i) EXPECT_LT(std::abs(data.Matrix(k)[i] - s[k][i]), 1e-15);
+            const auto points = Analyse("NPORT_F", {"N=2", "FILE=" + file.Path()}, {1.5e9, 2e9});
+            EXPECT_LT((PortBlock(points[0].y, 2) - admittance(s[1])).norm(), 1e-14);
+            EXPECT_LT((PortBlock(points[1].y, 2) - admittance(between)).norm(), 1e-14);
+        }
+    }
 }
 
 TEST_F(CoupledAndTouchstoneElementsTest, BrokenFilesFailNamingFileAndLine) {

@@ -3,6 +3,7 @@
 // alias service, and the errors it reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -238,36 +239,62 @@ TEST(NetlistWriter, WritesParameterObjectsAsSettings) {
     EXPECT_NE(writer.Text().find("RES 1 2 R=25"), std::string::npos) << writer.Text();
 }
 
-// The words of a netlist line as a reader of its syntax takes them: runs of
-// characters between blanks, where a double quote opens a run that blanks do
-// not end, up to the next double quote, and in which \" and \\ stand for
-// a quote and a backslash.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
+// One word of a netlist line: a bare value, or a setting NAME=VALUE.
+struct LineWord {
+    bool setting = false;
+    std::string name;
+    std::string value;
+    bool operator==(const LineWord&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const LineWord& w) {
+        return out << (w.setting ? "{" + w.name + "}={" : "{") << w.value << "}";
+    }
+};
+LineWord Bare(const std::string& value) { return {false, "", value}; }
+LineWord Setting(const std::string& name, const std::string& value) { return {true, name, value}; }
+
+// A netlist line read as its syntax has it: words stand between blanks; a
+// double quote opens a run, up to the next one, that blanks, ';' and '=' do
+// not end or split, inside which \" and \\ stand for a quote and a backslash;
+// a ';' outside quotes starts a comment that runs to the end of the line; a
+// word with an '=' outside quotes is a setting, named by what stands before
+// it. A second such '=' or a quote left open is no line of the syntax.
+std::vector<LineWord> ReadLine(const std::string& line) {
+    std::vector<LineWord> words;
+    LineWord word;
     bool inWord = false, quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quoted && c == '\\' && i + 1 < line.size()) {
-            word += line[++i];
+            word.value += line[++i];
         } else if (c == '"') {
             quoted = !quoted;
             inWord = true;
-        } else if (c == ' ' && !quoted) {
+        } else if (quoted) {
+            word.value += c;
+        } else if (c == ';') {
+            break;
+        } else if (c == ' ') {
             if (inWord) words.push_back(word);
-            word.clear();
+            word = {};
             inWord = false;
+        } else if (c == '=') {
+            if (word.setting) ADD_FAILURE() << "a second '=' outside quotes: " << line;
+            word.setting = true;
+            word.name = word.value;
+            word.value.clear();
+            inWord = true;
         } else {
-            word += c;
+            word.value += c;
             inWord = true;
         }
     }
+    if (quoted) ADD_FAILURE() << "a quote left open: " << line;
     if (inWord) words.push_back(word);
     return words;
 }
 
-const std::string kOneWordTexts[] = {"plain", "q r", "/sp ace/x.s2p", "a=b", "say \"hi\"", "it's", "a;b",
-                                     "back\\slash end\\", "", "\u00fcber \u00e9t\u00e9", "a\\b"};
+const std::string kOneWordTexts[] = {"plain", "q r", "/sp ace/x.s2p", "a=b", "=", "say \"hi\"", "it's", "a;b", ";",
+                                     "; a = \"b\" \\", "", "back\\slash end\\", "a\\b", "\u00fcber \u00e9t\u00e9"};
 const std::string kUncarriedTexts[] = {"x\n#load \"other.dll\"\nVA:restemp y", "cr\r", "tab\there",
                                        "del\x7f", "next\u0085line", "line\u2028separator"};
 
@@ -290,8 +317,9 @@ WrittenText WriteTextParameter(int type, const std::string& text) {
     return {added, writer.Text(), writer.Errors()};
 }
 
-// A text, whatever it holds, stays one word of its line in both forms: the
-// writer's own and an item's (the form written for the other engine).
+// A text, whatever it holds, reads back as itself, one word of its line, in
+// both forms: the writer's own and an item's (the form written for the other
+// engine).
 TEST(NetlistWriter, ATextStaysOneWordOfItsLine) {
     for (const std::string& text : kOneWordTexts) {
         const WrittenText written = WriteTextParameter(IKParamDef::String, text);
@@ -299,16 +327,16 @@ TEST(NetlistWriter, ATextStaysOneWordOfItsLine) {
         EXPECT_TRUE(written.errors.empty()) << text;
         ASSERT_EQ(written.text.back(), '\n');
         EXPECT_EQ(written.text.find('\n'), written.text.size() - 1) << text;
-        EXPECT_EQ(Words(written.text.substr(0, written.text.size() - 1)),
-                  (std::vector<std::string>{"X", "1", "2", "T=" + text}))
+        EXPECT_EQ(ReadLine(written.text.substr(0, written.text.size() - 1)),
+                  (std::vector<LineWord>{Bare("X"), Bare("1"), Bare("2"), Setting("T", text)}))
             << written.text;
 
         const auto item = ComPtr<IKNetlistItem>::Adopt(
             new HostNetlistItem("NAME", text, {"0", text}, {HostNetlistParam::Text("S", text)}));
         const std::string line = NetlistItemText(item.Get());
         ASSERT_EQ(line.find('\n'), line.size() - 1) << line;
-        EXPECT_EQ(Words(line.substr(0, line.size() - 1)),
-                  (std::vector<std::string>{"NAME", text, "0", text, "S=" + text}))
+        EXPECT_EQ(ReadLine(line.substr(0, line.size() - 1)),
+                  (std::vector<LineWord>{Bare("NAME"), Bare(text), Bare("0"), Bare(text), Setting("S", text)}))
             << line;
     }
 }

@@ -112,6 +112,17 @@ TEST(ZarsimCommandTest, AFailingComponentIsReportedOnce) {
               "zarsim: the model of 'X1' did not initialise\n");
 }
 
+// A check that fails at every sample is printed once and then counted; the
+// count comes before zarsim's last word, also on an exit that reports a fault.
+TEST(ZarsimCommandTest, ARepeatedAssertionIsPrintedOnceWithItsCount) {
+    const ZarsimRun run = RunZarsim("eval TEST_NLPOLY --v '1e154,0;1e154,0;1e154,0;1e154,0' --order 1");
+    EXPECT_EQ(run.status, 3);
+    const std::string report = "_finite( currents[bi].GetDiffValue(b-1,1) ) (nl_nb_mod:107, CF) in " +
+                               std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so\n";
+    EXPECT_EQ(run.errors, "[assertion] " + report + "[assertion] repeated 3 more times: " + report +
+                              "zarsim: 8 value(s) of the results are not finite (inf or nan)\n");
+}
+
 // Where nothing was printed (the element's echo off), the exception carries
 // the model's words instead.
 TEST(ZarsimCommandTest, AnInstanceThatPrintsNothingCarriesItsErrorsInTheException) {
