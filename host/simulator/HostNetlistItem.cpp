@@ -301,6 +301,16 @@ bool ControlAt(std::string_view text, std::size_t i) {
     return lead == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9);
 }
 
+// The text in double quotes, '"' and '\' inside written \" and \\.
+std::string Quoted(std::string_view text) {
+    std::string word = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') word += '\\';
+        word += c;
+    }
+    return word + '"';
+}
+
 }  // namespace
 
 void RequireNetlistText(std::string_view text, const std::string& what) {
@@ -313,12 +323,15 @@ void RequireNetlistText(std::string_view text, const std::string& what) {
 std::string NetlistWord(std::string_view text, const std::string& what) {
     RequireNetlistText(text, what);
     if (!text.empty() && text.find_first_of(" \"'=;") == std::string_view::npos) return std::string(text);
-    std::string word = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') word += '\\';
-        word += c;
-    }
-    return word + '"';
+    return Quoted(text);
+}
+
+std::string NetlistGlobalLine(std::string_view line) {
+    RequireNetlistText(line, "a global line of the netlist");
+    constexpr std::string_view kLoad = "#load \"";
+    const std::size_t close = line.rfind('"');
+    if (line.substr(0, kLoad.size()) != kLoad || close < kLoad.size()) return std::string(line);
+    return "#load " + Quoted(line.substr(kLoad.size(), close - kLoad.size())) + std::string(line.substr(close + 1));
 }
 
 namespace {

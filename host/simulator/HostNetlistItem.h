@@ -125,6 +125,12 @@ std::string NetlistWord(std::string_view text, const std::string& what);
 // The test of NetlistWord alone, for a text that stands in a line as it is
 // (a global line): throws NetlistTextError for a control character.
 void RequireNetlistText(std::string_view text, const std::string& what);
+// A global line of an item transformer as the netlist carries it: as it
+// stands, except that the path of a "#load" line, which the transformer
+// puts between quotes as it is, is written in NetlistWord's quotes (the
+// path runs to the line's last quote: the options after it hold none).
+// Throws NetlistTextError for a control character.
+std::string NetlistGlobalLine(std::string_view line);
 
 // An item as one netlist line: NAME TYPE nodes, then NAME=VALUE per
 // parameter (a parameter without a name as its bare value); values as

@@ -1,12 +1,15 @@
 #include "simulator/PlacedInstance.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "ele_fact/ElementRegistry.h"
 #include "platform/text.h"
 #include "sdk/IKElementRecord.h"
 #include "sdk/IKNLAgregateModel.h"
 #include "simulator/DynamicElement.h"
+#include "simulator/NonFiniteComponentValue.h"
 
 namespace zar::host {
 
@@ -37,6 +40,23 @@ void CheckValueCounts(HostParameterList& parameters, int points, const std::stri
                              " values; the points of " + sweepName + " are " + std::to_string(points) +
                              ": give one value, or one per point");
     }
+}
+
+// Of an aggregate that wrote a value its components cannot take: which
+// component got which value, from which of the user's settings; empty when
+// its components hold finite numbers only.
+std::string NonFiniteSource(IKElectModel* model, int terminals, const std::string& elementName,
+                            const std::vector<ParameterSetting>& settings) {
+    const std::optional<ComponentValue> found = FirstNonFiniteComponentValue(model, terminals);
+    if (!found) return {};
+    std::string given;
+    for (const ParameterSetting& setting : settings) {
+        if (setting.name == "ID") continue;  // it names the instance only
+        given += (given.empty() ? "" : ", ") + setting.name + "=" + setting.value;
+    }
+    const char* value = std::isnan(found->value) ? "nan" : found->value > 0 ? "inf" : "-inf";
+    return elementName + " computed " + found->parameter + " = " + value + " for its component " + found->path +
+           (given.empty() ? " from its default values" : " from the settings " + given);
 }
 
 }  // namespace
@@ -89,7 +109,9 @@ PlacedInstance::PlacedInstance(const std::string& elementName, const std::vector
         aggregate->Release();
     }
     if (m_model->Initialize(m_sweep.get(), m_parameters.get(), m_element.get()) != S_OK) {
-        const std::string why = m_element->UnprintedErrors();
+        std::string why = m_element->UnprintedErrors();
+        const std::string source = NonFiniteSource(m_model, m_nodeCount, elementName, settings);
+        if (!source.empty()) why += (why.empty() ? "" : "; ") + source;
         m_model->Release();
         m_model = nullptr;
         throw InstanceError("the model of '" + instanceName + "' did not initialise" +

@@ -119,8 +119,9 @@ int RunNetlist(const CommandLine& line) {
             WriteByModel(element, instance, writer, level);
         }
         std::vector<std::string> headers;
-        if (translation) headers = translation->HeaderLines();
-        for (const std::string& header : headers) host::RequireNetlistText(header, "a global line of the netlist");
+        if (translation)
+            for (const std::string& header : translation->HeaderLines())
+                headers.push_back(host::NetlistGlobalLine(header));
         for (const std::string& header : headers) std::printf("%s\n", header.c_str());
         std::fputs(writer.Text().c_str(), stdout);
         NoteNotFinite(writer.NotFiniteValues());

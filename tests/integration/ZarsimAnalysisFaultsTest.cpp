@@ -1,7 +1,8 @@
 // zarsim's analyses where they used to fail: an element whose node count is
 // set per instance placed on its own, a two-port that does not transmit,
-// S parameters at the ends of the scales of R and z0, and circuits that
-// have no solution. Each case failed before its mend.
+// S parameters at the ends of the scales of R and z0, circuits that have no
+// solution, and values an aggregate computed that its components cannot
+// take. Each case failed before its mend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -192,6 +193,26 @@ TEST(ZarsimAnalysisFaultsTest, ACircuitWithoutSolutionNamesWhatNothingFixes) {
          "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz: nothing fixes "
          "terminal 3",
          "", ""},
+    });
+}
+
+// A value an aggregate computed that its component cannot take is traced to
+// the component, as zarsim tree names it, and to the settings it came from.
+TEST(ZarsimAnalysisFaultsTest, AValueAComponentCannotTakeNamesTheComponentAndTheSettings) {
+    const std::string failed = "zarsim: the model of 'X1' did not initialise: ";
+    ExpectCases({
+        {"ac INDQ_Orlek L=1n Q=0 F=1e9 Rdc=10m --freq 1G", 1,
+         "error X1: Parameter R of RES is not a finite number\n" + failed +
+             "INDQ_Orlek computed R = inf for its component RES(1) from the settings L=1n, Q=0, F=1e9, Rdc=10m\n",
+         "", ""},
+        {"ac INDQ_Orlek ID=L2 F=0 --freq 1G:2G:2", 1,
+         "error L2: Parameter L of IND is not a finite number\nzarsim: the model of 'L2' did not initialise: "
+         "INDQ_Orlek computed L = -inf for its component IND(5) from the settings F=0\n",
+         "", ""},
+        {"tree LRes_Stat_C W_m=0", 1,
+         failed + "LRes_Stat_C computed R = inf for its component RES(1) from the settings W_m=0\n", "", ""},
+        {"ac BPad_C L_m=0 --freq 1G", 1,
+         failed + "BPad_C computed R = inf for its component RES(1) from the settings L_m=0\n", "", ""},
     });
 }
 

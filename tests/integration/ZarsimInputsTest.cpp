@@ -146,7 +146,8 @@ TEST(ZarsimInputsTest, ThePlotWritesOnlyItsOwnFile) {
 }
 
 // A text written into a netlist keeps the netlist's structure: quoted where
-// it holds a blank, a quote or '=', refused where it holds a line break.
+// it holds a blank, a quote or '=' (the "#load" line's path always), refused
+// where it holds a line break.
 TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
     const std::string restemp = "netlist VA:restemp --aplac ";
     ExpectCases({
@@ -172,6 +173,14 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
         << run.output;
     EXPECT_NE(run.output.find(" N=4 FILE=\"" + plugins + "/Orlek_TRQ4E_160_B_data1.s4p\" P3=0 "), std::string::npos)
         << run.output;
+
+    // A quote in the folder's path is written as in every other quoted text.
+    const std::string quoted = folder.Path("q\"uote");
+    fs::create_directory(quoted);
+    fs::copy_file(plugins + "/Orlek_Ampvault.so", quoted + "/Orlek_Ampvault.so");
+    ExpectCases({{restemp + "--plugins '" + quoted + "'", 0, "",
+                  "#load \"" + folder.Path("q\\\"uote") +
+                      "/Orlek_Ampvault_APLAC.dll\" TYPE=MODEL INITFUNCTION=init_model_c\n"}});
 
     // A folder whose path holds a line break: the "#load" line cannot carry it.
     const std::string broken = folder.Path("line\nbreak");
