@@ -14,6 +14,7 @@
 // In Ys = 1 / Zs the bracket over Rs is
 //   [R1 |Ys|^2 + G3 |1 + Z1 Ys|^2 + R2 |G3 + (1 + G3 Z1) Ys|^2] / Gs,
 // and Rn, the coefficient of |Ys|^2 / Gs, is t (R1 + G3 |Z1|^2 + R2 |1 + G3 Z1|^2).
+// ngspice's noise analysis of the same networks checks that F.
 // A series resistor alone (G3 = 0): F = 1 + t R / Rs, Fmin = 1 from an
 // open source (Gamma_opt = 1), Rn = t R. A pad matched to z0: F = 1 + t (L - 1)
 // for its power loss L from a matched source, the least (Gamma_opt = 0).
@@ -28,6 +29,8 @@
 #include <Eigen/Dense>
 
 #include "simulator/NetworkParameters.h"
+#include "support/NgspiceAc.h"
+#include "support/NgspiceDeck.h"
 #include "support/SpOutput.h"
 #include "support/ZarsimRun.h"
 
@@ -146,6 +149,52 @@ TEST(NoiseParametersTest, SpPrintsTheClosedFormsOfPassiveNetworks) {
             EXPECT_NEAR(p.noise->rn, want.rn, 1e-5 * want.rn) << p.frequency;
             EXPECT_NEAR(p.noise->gammaMagnitude, std::abs(want.gammaOpt), 1e-6) << p.frequency;
             EXPECT_NEAR(p.noise->gammaDegrees, std::arg(want.gammaOpt) * 180 / std::numbers::pi, 1e-3) << p.frequency;
+        }
+    }
+}
+
+// F from a source of impedance Zs at T0, as the noise parameters sp prints
+// give it, F = Fmin + Rn |Ys - Yopt|^2 / Gs, against ngspice's noise
+// analysis of the same network with the source resistor, F - 1 scaled by
+// T / T0 (ngspice holds every resistor at one temperature; TEST_RES is at
+// 300.15 K): the total output noise over the source's, the load's left out.
+TEST(NoiseParametersTest, SpNoiseParametersGiveNgspiceNoiseFigures) {
+    if (!zar::test::NgspiceAvailable()) GTEST_SKIP() << "ngspice is not installed";
+    const double z0 = 50.0, t = 300.15 / 290.0;
+    const auto run = zar::test::RunZarsim("sp TEST_AGG_NESTED R=20 C=2e-12 --ports 1,2 --freq 1G:2G:2 --noise");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const auto points = zar::test::ReadSpOutput(run.output, 2);
+    ASSERT_EQ(points.size(), 2u) << run.output;
+    const std::string network = "C1 1 21 2p\nR1 21 11 20\nR2 11 0 40\nC2 11 22 2p\nR3 22 2 20\nRload 2 0 1e12";
+    const struct {
+        const char* source;  // from node in to node 1
+        double r, l, c;      // the source's series R, L and C (0: none)
+    } kSources[] = {
+        {"Rsource in 1 50", 50.0, 0.0, 0.0},
+        {"Rsource in s 20\nLsource s 1 4n", 20.0, 4e-9, 0.0},
+        {"Rsource in s 80\nCsource s 1 1.5p", 80.0, 0.0, 1.5e-12},
+    };
+    for (const auto& source : kSources) {
+        SCOPED_TRACE(source.source);
+        const auto rows = zar::test::NgspiceRows(
+            "V1 in 0 dc 0 ac 1\n" + std::string(source.source) + "\n" + network,
+            "noise v(2) V1 lin 2 1e9 2e9 1\nsetplot noise1\nwrdata DATA onoise_spectrum onoise_rsource onoise_rload");
+        ASSERT_EQ(rows.size(), points.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            ASSERT_EQ(rows[k].size(), 4u);
+            const zar::test::SpPoint& p = points[k];
+            ASSERT_NEAR(rows[k][0], p.frequency, 1e-6 * p.frequency);
+            ASSERT_TRUE(p.noise.has_value()) << run.output;
+            const double total = rows[k][1], fromSource = rows[k][2], fromLoad = rows[k][3];
+            const double ngspice = 1 + t * ((total * total - fromLoad * fromLoad) / (fromSource * fromSource) - 1);
+
+            const double omega = 2 * std::numbers::pi * p.frequency;
+            const Complex zs(source.r, omega * source.l - (source.c > 0 ? 1 / (omega * source.c) : 0.0));
+            const Complex ys = 1.0 / zs;
+            const Complex gamma = std::polar(p.noise->gammaMagnitude, p.noise->gammaDegrees * std::numbers::pi / 180);
+            const Complex yOpt = (1.0 - gamma) / (z0 * (1.0 + gamma));
+            const double f = std::pow(10.0, p.noise->nfminDb / 10) + p.noise->rn * std::norm(ys - yOpt) / ys.real();
+            EXPECT_NEAR(f, ngspice, 2e-5 * ngspice) << p.frequency;
         }
     }
 }
