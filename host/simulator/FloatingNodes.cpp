@@ -5,12 +5,16 @@
 namespace zar::host {
 
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
-                                            double gmin) {
+                                            double gmin, const std::vector<Eigen::Index>& tied) {
     const Eigen::Index n = a.rows();
-    std::vector<bool> reached(static_cast<std::size_t>(n), false);
+    std::vector<bool> reached(static_cast<std::size_t>(n), false), grounded(static_cast<std::size_t>(n), false);
+    for (const Eigen::Index k : tied) {
+        a(k, k) += gmin;
+        grounded[static_cast<std::size_t>(k)] = true;
+    }
     std::vector<Eigen::Index> pending;
     for (Eigen::Index k = 0; k < n; ++k)
-        if (k < terminals || a.row(k).head(nodes).sum() != 0.0) {
+        if (k < terminals || grounded[static_cast<std::size_t>(k)] || a.row(k).head(nodes).sum() != 0.0) {
             reached[static_cast<std::size_t>(k)] = true;
             pending.push_back(k);
         }
@@ -24,13 +28,13 @@ std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index te
             pending.push_back(j);
         }
     }
-    std::vector<Eigen::Index> tied;
+    std::vector<Eigen::Index> unreached;
     for (Eigen::Index k = terminals; k < nodes; ++k)
         if (!reached[static_cast<std::size_t>(k)]) {
             a(k, k) += gmin;
-            tied.push_back(k);
+            unreached.push_back(k);
         }
-    return tied;
+    return unreached;
 }
 
 void NoteTiedNode(std::vector<std::string>& names, std::string name) {

@@ -16,11 +16,14 @@ inline constexpr double kDefaultGmin = 1e-12;
 // up to nodes those of the other nodes, the rest branch currents. An unknown
 // is joined to ground when the entries of its row over the node voltages do
 // not sum to zero (an admittance to ground, a source equation that refers
-// to ground). The nodes that no chain of non-zero entries of a, in either
-// direction, joins to a terminal or to ground get gmin added to their
-// diagonal; they are returned in order.
+// to ground). The nodes in tied (those the operating point tied) get gmin
+// added to their diagonal and count as joined to ground, whatever else
+// reaches them: a thermal island that a device's heat reaches, with nothing
+// to carry it away, stays singular at every frequency. Then the nodes that
+// no chain of non-zero entries of a, in either direction, joins to a
+// terminal or to ground get gmin too; those are returned in order.
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
-                                            double gmin);
+                                            double gmin, const std::vector<Eigen::Index>& tied = {});
 
 // Adds a tied node's name to the list of a sweep unless it is there.
 void NoteTiedNode(std::vector<std::string>& names, std::string name);

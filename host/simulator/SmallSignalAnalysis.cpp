@@ -163,6 +163,12 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
     return a;
 }
 
+void SmallSignalAnalysis::SetGmin(double gmin, const std::vector<int>& dcTied) {
+    m_gmin = gmin;
+    m_dcTied.clear();
+    for (const int node : dcTied) m_dcTied.push_back(m_circuit.NodeIndex(node));
+}
+
 std::string SmallSignalAnalysis::UnknownName(Eigen::Index k) const {
     const Eigen::Index circuit = m_circuit.Unknowns();
     return k < circuit ? m_circuit.UnknownName(static_cast<int>(k)) : m_extraNames.at(std::size_t(k - circuit));
@@ -175,7 +181,7 @@ SmallSignalPoint SmallSignalAnalysis::At(int row) {
     const double omega = 2 * std::numbers::pi * result.frequency;
     Eigen::MatrixXcd noise;
     Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
-    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin))
+    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin, m_dcTied))
         NoteTiedNode(m_tiedNodes, UnknownName(k));
 
     // Unknowns that nothing touches are left out.

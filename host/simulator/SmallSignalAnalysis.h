@@ -53,9 +53,12 @@ public:
     // the circuit has no S parameters there.
     SmallSignalPoint At(int row);
 
-    // Nodes that nothing joins to a terminal or to ground are tied to ground
-    // by gmin (FloatingNodes.h); TiedNodes names them, each once, in the order found.
-    void SetGmin(double gmin) { m_gmin = gmin; }
+    // The nodes the operating point tied to ground by gmin (dcTied, numbered
+    // from 1: DcAnalysis::GminNodes) are tied by the same gmin here, so that
+    // the small-signal circuit is the one linearised and sp answers wherever
+    // dc does; so are the other nodes that nothing joins to a terminal or to
+    // ground (FloatingNodes.h): TiedNodes names those, each once, in the order found.
+    void SetGmin(double gmin, const std::vector<int>& dcTied);
     const std::vector<std::string>& TiedNodes() const { return m_tiedNodes; }
 
 private:
@@ -71,6 +74,7 @@ private:
     double m_z0;
     bool m_noise;
     double m_gmin = kDefaultGmin;
+    std::vector<Eigen::Index> m_dcTied;  // unknowns
     std::vector<std::string> m_tiedNodes;
     std::vector<std::string> m_extraNames;  // of the unknowns CircuitMatrix appends
     std::vector<Linearisation> m_linearised;  // per leaf

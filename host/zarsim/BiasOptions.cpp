@@ -124,13 +124,13 @@ void WarnOpenShells(const std::string& shells) {
                  shells.c_str());
 }
 
-void NoteGminNodes(const host::DcAnalysis& dc, double gmin) {
+void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
     if (dc.GminNodes().empty()) return;
     std::string list;
     for (int n : dc.GminNodes())
         list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
-    std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S): %s\n", gmin,
-                 list.c_str());
+    std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S)%s: %s\n", gmin,
+                 smallSignal ? " at DC and for small signals" : "", list.c_str());
 }
 
 void NoteJoinedTerminals(const host::DcAnalysis& dc) {

@@ -55,8 +55,9 @@ TerminalSweep ParseTerminalSweep(const std::string& option, const std::string& t
 // The warning that names the shells left open; nothing when there are none.
 void WarnOpenShells(const host::FlatCircuit& circuit);
 void WarnOpenShells(const std::string& shells);
-// The note that lists the nodes tied to ground by gmin; nothing when there are none.
-void NoteGminNodes(const host::DcAnalysis& dc, double gmin);
+// The note that lists the nodes tied to ground by gmin, saying so when the
+// small-signal circuit ties them too (sp); nothing when there are none.
+void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal);
 
 // The note that names the groups of terminals joined by ideal shorts whose
 // 0 V sources were left open; nothing when there are none.

@@ -233,7 +233,7 @@ int RunDc(const CommandLine& line) {
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
         NoteJoinedTerminals(dc);
-        NoteGminNodes(dc, options.bias.solver.gmin);
+        NoteGminNodes(dc, options.bias.solver.gmin, false);
         std::printf("%s: DC operating point\n", options.element.c_str());
         for (int t = 1; t <= terminals; ++t)
             std::printf("  %s\n", DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());

@@ -167,7 +167,7 @@ int RunSp(const CommandLine& line) {
         WarnOpenShells(circuit);
         host::DcAnalysis dc(circuit, drives, options.bias.solver);
         NoteJoinedTerminals(dc);
-        NoteGminNodes(dc, options.bias.solver.gmin);
+        NoteGminNodes(dc, options.bias.solver.gmin, true);
         // The terminals held at AC ground: the voltage-driven ones that are
         // not ports, once a joined group's other sources are left open.
         drives = dc.Drives();
@@ -193,7 +193,7 @@ int RunSp(const CommandLine& line) {
 
         host::SmallSignalAnalysis analysis(circuit, dc.LeafVoltages(solution), options.ports, grounded, options.z0,
                                            options.noise);
-        analysis.SetGmin(options.bias.solver.gmin);
+        analysis.SetGmin(options.bias.solver.gmin, dc.GminNodes());
         std::vector<host::SmallSignalPoint> points;
         for (int row = 1; row < static_cast<int>(frequencies.size()); ++row) {
             points.push_back(analysis.At(row));

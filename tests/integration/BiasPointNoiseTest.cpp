@@ -2,7 +2,8 @@
 // nodal computation of our own from what zarsim eval prints of the core at
 // the same branch voltages: its partials and its eight noise sources placed
 // on the node pairs of its branches, the element's noiseless 1 S on the two
-// noise nodes, the other terminals held at AC ground, the ports shorted.
+// noise nodes, the other terminals held at AC ground, the ports shorted;
+// and the noise parameters it prints against those of that Y and C.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 
 #include "support/BiasedCircuit.h"
 #include "support/ElementLibrary.h"
+#include "support/SpOutput.h"
 #include "support/ZarsimRun.h"
 
 namespace {
@@ -117,19 +119,24 @@ std::vector<PortMatrices> NodalReference(const std::string& eval, const std::vec
     return result;
 }
 
-// The Y and C entries that sp prints, per frequency.
-std::vector<PortMatrices> SpMatrices(const std::string& sp) {
-    std::vector<PortMatrices> result;
-    const std::regex entry(R"(^  ([YC])([12])([12]) = +(\S+) (\S+)j.*$)");
-    std::istringstream lines(sp);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("f = ", 0) == 0) result.push_back({Eigen::MatrixXcd::Zero(2, 2), Eigen::MatrixXcd::Zero(2, 2)});
-        std::smatch m;
-        if (result.empty() || !std::regex_match(line, m, entry)) continue;
-        (m[1] == "Y" ? result.back().y : result.back().c)(std::stoi(m[2]) - 1, std::stoi(m[3]) - 1) =
-            Complex(std::stod(m[4]), std::stod(m[5]));
-    }
-    return result;
+// The noise parameters from Y and the correlation C = <n n^H> of the
+// short-circuit noise currents (4kT0), written out from the circuit: a
+// source Ys (noise current of density Gs) at port 1 and port 2 shorted
+// give the short the current y21 (is - n1) / (Ys + y11) + n2, so
+//   F(Ys) = 1 + <|n2 (Ys + y11) - y21 n1|^2> / (|y21|^2 Gs)
+//         = 1 + [Rn |Ys|^2 + 2 Re(K Ys) + c] / Gs,
+//   Rn = C22 / |y21|^2,  K = (conj(y11) C22 - conj(y21) C21) / |y21|^2,
+//   c = (|y11|^2 C22 + |y21|^2 C11 - 2 Re(y11 conj(y21) C21)) / |y21|^2;
+// least at Bs = Im K / Rn, Gs = sqrt(c / Rn - Bs^2): Fmin = 1 + 2 (Re K + Rn Gs).
+zar::test::SpNoiseLine NoiseParameters(const PortMatrices& m, double z0) {
+    const Complex y11 = m.y(0, 0), y21 = m.y(1, 0), c21 = m.c(1, 0);
+    const double c11 = m.c(0, 0).real(), c22 = m.c(1, 1).real(), a = std::norm(y21);
+    const double rn = c22 / a;
+    const Complex k = (std::conj(y11) * c22 - std::conj(y21) * c21) / a;
+    const double c = (std::norm(y11) * c22 + a * c11 - 2 * (y11 * std::conj(y21) * c21).real()) / a;
+    const double b = k.imag() / rn, g = std::sqrt(c / rn - b * b);
+    const Complex gamma = (1.0 - z0 * Complex(g, b)) / (1.0 + z0 * Complex(g, b));
+    return {10 * std::log10(1 + 2 * (k.real() + rn * g)), rn, std::abs(gamma), std::arg(gamma) * 180 / std::numbers::pi};
 }
 
 class BiasPointNoiseTest : public zar::test::ElementLibraryTest {};
@@ -152,9 +159,9 @@ TEST_F(BiasPointNoiseTest, SpNoiseOfTheGaNCoreIsItsNodalNoise) {
                                              " --ports 2,1 --freq 1meg:1G:2 --noise --plugins " + bin);
         ASSERT_EQ(sp.status, 0) << sp.errors;
         const auto reference = NodalReference(eval.output, {1e6, 1e9});
-        const auto printed = SpMatrices(sp.output);
+        const auto printed = zar::test::ReadSpOutput(sp.output, 2);
         ASSERT_EQ(printed.size(), reference.size()) << sp.output;
-        for (std::size_t k = 0; k < reference.size(); ++k)
+        for (std::size_t k = 0; k < reference.size(); ++k) {
             for (const auto& [name, got, want] : {std::tuple{"Y", printed[k].y, reference[k].y},
                                                   std::tuple{"C", printed[k].c, reference[k].c}})
                 for (int i = 0; i < 2; ++i)
@@ -162,6 +169,15 @@ TEST_F(BiasPointNoiseTest, SpNoiseOfTheGaNCoreIsItsNodalNoise) {
                         EXPECT_LE(std::abs(got(i, j) - want(i, j)), 1e-6 * std::abs(want(i, j)) + 1e-12 * want.norm())
                             << name << i + 1 << j + 1 << " at " << frequencies[k] << " Hz: " << got(i, j) << " vs "
                             << want(i, j);
+            // The noise parameters it prints, against those of the nodal Y and C.
+            ASSERT_TRUE(printed[k].noise.has_value()) << sp.output;
+            const zar::test::SpNoiseLine got = *printed[k].noise, want = NoiseParameters(reference[k], 50.0);
+            const std::string at = " at " + Text(frequencies[k]) + " Hz";
+            EXPECT_NEAR(got.nfminDb, want.nfminDb, 2e-6) << at;
+            EXPECT_NEAR(got.rn, want.rn, 1e-5 * want.rn) << at;
+            EXPECT_NEAR(got.gammaMagnitude, want.gammaMagnitude, 2e-6) << at;
+            EXPECT_NEAR(got.gammaDegrees, want.gammaDegrees, 1e-3) << at;
+        }
     }
 }
 

@@ -54,6 +54,23 @@ TEST(FloatingNodesTest, TiesWhatNothingJoinsToATerminalOrToGround) {
     EXPECT_EQ(m, before) << "only the tied diagonals change";
 }
 
+// The island of nodes 4 and 5 as a device's thermal nodes: terminal 1's
+// current depends on node 4's voltage, so a chain reaches the island, yet
+// nothing carries its own current anywhere and the matrix stays singular.
+// Tied as the operating point tied them, they get gmin and are not
+// returned; the nodes nothing reaches are tied as before.
+TEST(FloatingNodesTest, TiesTheNodesGivenWhateverReachesThem) {
+    Eigen::MatrixXcd m = Circuit();
+    m(0, 3) = 0.01;
+    Eigen::MatrixXcd untied = m;
+    EXPECT_EQ(TieUnreachedNodes(untied, 1, 8, 1e-12), (std::vector<Eigen::Index>{2, 6}));
+    EXPECT_EQ(untied.fullPivLu().rank(), 8);
+    const Eigen::MatrixXcd before = m;
+    EXPECT_EQ(TieUnreachedNodes(m, 1, 8, 1e-12, {3, 4}), (std::vector<Eigen::Index>{2, 6}));
+    for (const Eigen::Index k : {2, 3, 4, 6}) EXPECT_EQ(m(k, k), before(k, k) + 1e-12) << k;
+    EXPECT_EQ(m.fullPivLu().rank(), 9);
+}
+
 TEST(FloatingNodesTest, TheTerminalsSeeTheSameWhateverGmin) {
     const auto reduced = [](double gmin) {
         Eigen::MatrixXcd m = Circuit();

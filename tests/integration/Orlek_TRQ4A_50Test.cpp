@@ -766,8 +766,9 @@ TEST_F(Orlek_TRQ4A_50CommandTest, DeviceRunsAtItsBiasPointAtTheDefaultThs) {
     EXPECT_EQ(sp.status, 0) << sp.errors;
     EXPECT_NE(sp.output.find("operating point: Newton"), std::string::npos) << sp.output;
     EXPECT_NE(sp.output.find("S21 ="), std::string::npos) << sp.output;
-    EXPECT_NE(sp.errors.find("nothing holds these nodes at DC"), std::string::npos) << sp.errors;
-    EXPECT_NE(sp.errors.find("for small signals; tied to ground by gmin (1e-12 S): node"), std::string::npos)
+    EXPECT_NE(sp.errors.find("nothing holds these nodes at DC; tied to ground by gmin (1e-12 S) at DC and for small "
+                             "signals: node"),
+              std::string::npos)
         << sp.errors;
 }
 

@@ -1,8 +1,8 @@
 // zarsim's analyses where they used to fail: an element whose node count is
 // set per instance placed on its own, a two-port that does not transmit,
 // S parameters at the ends of the scales of R and z0, circuits that have no
-// solution, and values an aggregate computed that its components cannot
-// take. Each case failed before its mend.
+// solution, values an aggregate computed that its components cannot take,
+// and sp where dc ties nodes by gmin. Each case failed before its mend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 
 #include <Eigen/Dense>
 
+#include "support/SpOutput.h"
 #include "support/TempFolder.h"
 #include "support/ZarsimRun.h"
 
@@ -183,16 +184,16 @@ TEST(ZarsimAnalysisFaultsTest, ScatteringStaysAccurateAtTheEndsOfTheScales) {
     }
 }
 
+// A port terminated in its own negative: I + z0 Y = 0.
 TEST(ZarsimAnalysisFaultsTest, ACircuitWithoutSolutionNamesWhatNothingFixes) {
     ExpectCases({
-        {"sp VA:restemp --bias 1=3 --open 3 --ports 1,2 --freq 1G", 1,
+        {"sp RES R=-50 --ports 1 --freq 1G", 1,
          "zarsim: the circuit has no solution with its ports terminated in 50 ohm at 1 GHz: nothing fixes "
-         "terminal 3 (a floating node or a loop of ideal sources)\n",
+         "the current of port 1, terminal 1 (a floating node or a loop of ideal sources)\n",
          "", ""},
-        {"sp VA:restemp --bias 1=3 --open 3 --ports 1,2 --freq 1G --z0 1e308", 1,
-         "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz: nothing fixes "
-         "terminal 3",
-         "", ""},
+        {"sp RES R=-1e308 --ports 1 --freq 1G --z0 1e308", 1,
+         "zarsim: the circuit has no solution with its ports terminated in 100e306 ohm at 1 GHz: nothing fixes ", "",
+         ""},
     });
 }
 
@@ -214,6 +215,50 @@ TEST(ZarsimAnalysisFaultsTest, AValueAComponentCannotTakeNamesTheComponentAndThe
         {"ac BPad_C L_m=0 --freq 1G", 1,
          failed + "BPad_C computed R = inf for its component RES(1) from the settings L_m=0\n", "", ""},
     });
+}
+
+// Where dc ties nodes to ground by gmin (an open thermal terminal and the
+// thermal nodes behind it, a die behind open shells), sp ties the same
+// nodes by the same gmin and says so in the same note, and answers: S,
+// noise and noise parameters finite, and not measurably moved by the ties
+// (the same with a thousandth of the gmin, and with the thermal terminal
+// held instead). A self-heating resistor of 1 ohm whose thermal terminal
+// is open keeps its S closed form (a series R between two ports).
+TEST(ZarsimAnalysisFaultsTest, SpTiesTheNodesTheOperatingPointTied) {
+    const std::string device = "sp Orlek_TRQ4D_40P_V0p1 --shells-open --ports 2,1 --freq 1G --noise --bias 1=28,2=2.5,5=0";
+    const ZarsimRun tied = RunZarsim(device + " --open 3,4,6", ZAR_BIN_DIR);
+    ASSERT_EQ(tied.status, 0) << tied.errors;
+    const std::string note = "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (1e-12 S) at DC and "
+                             "for small signals: terminal 3, terminal 4, terminal 6, node 7, ";
+    EXPECT_NE(tied.errors.find(note), std::string::npos) << tied.errors;
+    for (const char* node : {" node 12,", " node 27,"}) EXPECT_NE(tied.errors.find(node), std::string::npos) << node;
+    EXPECT_EQ(tied.errors.find("for small signals; tied"), std::string::npos) << "no second note: " << tied.errors;
+    const auto points = zar::test::ReadSpOutput(tied.output, 2);
+    ASSERT_EQ(points.size(), 1u) << tied.output;
+    const zar::test::SpPoint& p = points.front();
+    ASSERT_TRUE(p.noise.has_value()) << tied.output;
+    EXPECT_TRUE(p.s.allFinite() && p.y.allFinite() && p.c.allFinite()) << tied.output;
+    EXPECT_GT(std::abs(p.s(1, 0)), 0.0);
+    EXPECT_LE(Eigen::JacobiSVD<Eigen::MatrixXcd>(p.s).singularValues()(0), 1.0) << p.s;  // passive: the die is cut off
+    EXPECT_LE((p.s - p.s.transpose()).cwiseAbs().maxCoeff(), 1e-15) << p.s;
+    EXPECT_TRUE(std::isfinite(p.noise->nfminDb) && std::isfinite(p.noise->rn)) << tied.output;
+    for (const std::string other : {" --open 3,4,6 --gmin 1e-15", " --open 3,4 --bias 6=0"}) {
+        const ZarsimRun run = RunZarsim(device + other, ZAR_BIN_DIR);
+        ASSERT_EQ(run.status, 0) << other << "\n" << run.errors;
+        const auto again = zar::test::ReadSpOutput(run.output, 2);
+        ASSERT_EQ(again.size(), 1u) << run.output;
+        EXPECT_LE((again.front().s - p.s).cwiseAbs().maxCoeff(), 1e-9) << other;
+        EXPECT_LE((again.front().c - p.c).cwiseAbs().maxCoeff(), 1e-9 * p.c.cwiseAbs().maxCoeff()) << other;
+    }
+
+    const ZarsimRun resistor = RunZarsim("sp VA:restemp --bias 1=3 --open 3 --ports 1,2 --freq 1G", ZAR_BIN_DIR);
+    ASSERT_EQ(resistor.status, 0) << resistor.errors;
+    EXPECT_NE(resistor.errors.find("(1e-12 S) at DC and for small signals: terminal 3\n"), std::string::npos)
+        << resistor.errors;
+    const auto series = zar::test::ReadSpOutput(resistor.output, 2);
+    ASSERT_EQ(series.size(), 1u) << resistor.output;
+    EXPECT_NEAR(std::abs(series.front().s(0, 0) - 1.0 / 101.0), 0.0, 1e-12);
+    EXPECT_NEAR(std::abs(series.front().s(1, 0) - 100.0 / 101.0), 0.0, 1e-12);
 }
 
 }  // namespace
