@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/loader.h"
+#include "platform/text.h"
 #include "simulator/PluginProbe.h"
 #include "simulator/PluginSet.h"
 #include "zarsim/Commands.h"
@@ -91,14 +92,19 @@ int FinishOutput(int code) {
 
 }  // namespace
 
+void Say(const std::string& message) {
+    std::fprintf(stderr, "zarsim: %s\n", zar::platform::PrintableText(message).c_str());
+}
+
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "zarsim: %s\n\n", problem.c_str());
+    Say(problem);
+    std::fputc('\n', stderr);
     PrintHelp(stderr);
     return kExitUsage;
 }
 
 int SettingProblem(const std::string& problem) {
-    std::fprintf(stderr, "zarsim: %s\n", problem.c_str());
+    Say(problem);
     return kExitUsage;
 }
 
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
     using namespace zar::zarsim;
     using zar::host::PluginProbe;
     // Hidden: run as the child in which the host tries plug-in modules.
-    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve();
     std::string commandName;
     std::string pluginFolder;
     CommandLine line;
@@ -139,13 +145,12 @@ int main(int argc, char** argv) {
     try {
         plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
     } catch (const zar::host::PluginSet::LoadError& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
-    for (const std::string& note : plugins.Notes()) std::fprintf(stderr, "zarsim: warning: %s\n", note.c_str());
+    for (const std::string& note : plugins.Notes()) Say("warning: " + note);
     line.pluginModules = plugins.Paths().size();
     if (plugins.Paths().empty())
-        std::fprintf(stderr, "zarsim: no plug-in modules found in %s: only the built-in elements are registered\n",
-                     pluginFolder.c_str());
+        Say("no plug-in modules found in " + pluginFolder + ": only the built-in elements are registered");
     return FinishOutput(FlagNotFinite(command->run(line)));
 }
