@@ -74,6 +74,27 @@ bool ReadAt(int file, void* buffer, std::size_t size, std::uint64_t offset) {
     return true;
 }
 
+// The ELF header of this library, as mapped: the machine and byte order
+// that every module loaded beside it must share.
+const ElfW(Ehdr)& OwnHeader() {
+    Dl_info info{};
+    ::dladdr(reinterpret_cast<const void*>(&OwnHeader), &info);
+    return *static_cast<const ElfW(Ehdr)*>(info.dli_fbase);
+}
+
+// The common names of ELF machine numbers; others by number.
+std::string MachineName(unsigned machine) {
+    static const struct {
+        unsigned machine;
+        const char* name;
+    } kNames[] = {{EM_386, "x86 (32-bit)"}, {EM_X86_64, "x86-64"},   {EM_ARM, "ARM (32-bit)"}, {EM_AARCH64, "AArch64"},
+                  {EM_PPC, "PowerPC"},      {EM_PPC64, "PowerPC64"}, {EM_S390, "S/390"},       {EM_MIPS, "MIPS"},
+                  {EM_SPARCV9, "SPARC V9"}, {EM_IA_64, "IA-64"},     {EM_RISCV, "RISC-V"},     {EM_LOONGARCH, "LoongArch"}};
+    for (const auto& entry : kNames)
+        if (entry.machine == machine) return entry.name;
+    return "machine " + std::to_string(machine);
+}
+
 // The loaded module, or null with the reason kept for LastLoadError.
 HMODULE Open(const std::string& path, int mode) {
     if (path.find('/') != std::string::npos) {
@@ -109,6 +130,10 @@ std::string ModuleFileProblem(const std::string& path) {
         return "not an ELF module";
     if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
         return "an ELF module of another word size";
+    const ElfW(Ehdr)& own = OwnHeader();
+    if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA]) return "an ELF module of the other byte order";
+    if (header.e_machine != own.e_machine)
+        return "an ELF module built for " + MachineName(header.e_machine) + ", not for " + MachineName(own.e_machine);
     if (header.e_phentsize != sizeof(ElfW(Phdr)) || !WithinFile(header.e_phoff, header.e_phnum, header.e_phentsize, size))
         return "its program headers lie beyond its end (a truncated or damaged copy)";
     if (header.e_shoff != 0 && !WithinFile(header.e_shoff, header.e_shnum, header.e_shentsize, size))

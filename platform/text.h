@@ -14,6 +14,14 @@ constexpr UINT CP_UTF8 = 65001;
 ZAR_API std::u16string Utf8ToUtf16(std::string_view text);
 ZAR_API std::string Utf16ToUtf8(std::u16string_view text);
 
+// Text from outside (a file's bytes, a path, a name) as a message quotes it:
+// printable ASCII as it stands, every other byte (control characters, a
+// byte-order mark, any byte of a multi-byte character) as \xHH, so that
+// nothing in it acts on a terminal or starts a line of its own.
+namespace zar::platform {
+ZAR_API std::string PrintableText(std::string_view text);
+}  // namespace zar::platform
+
 // As on Windows: srcLen -1 converts through the terminator (which is counted);
 // dstLen 0 asks for the size needed. Returns 0 when the destination is too
 // small (leaving it partly written) or the arguments are bad.

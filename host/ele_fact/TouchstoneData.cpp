@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/decimal_text.h"
+#include "platform/text.h"
 
 namespace zar::host {
 namespace {
@@ -29,23 +30,6 @@ struct Format {
     std::string pairs = "MA";
     double reference = 50.0;
 };
-
-// Text of the file for a message: printable ASCII as it stands, any other
-// byte (NUL, a byte-order mark, a control character) as \xHH.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        }
-    }
-    return out;
-}
 
 // The words of a line: runs of bytes between spaces and tabs. Every other
 // byte belongs to a word, which must then read as what it stands for.
@@ -85,14 +69,14 @@ public:
                 m_format.reference = Number(words[k]);
                 if (!(m_format.reference > 0.0)) Fail("the reference resistance must be positive");
             } else
-                Fail("unknown option '" + Printable(words[k]) + "'");
+                Fail("unknown option '" + zar::platform::PrintableText(words[k]) + "'");
         }
     }
 
     // A decimal number, read to the nearest double: a value too small for
     // one reads as the nearest (0 or a subnormal), one too large is refused.
     double Number(std::string_view word) const {
-        if (word.empty() || DecimalNumberLength(word) != word.size()) Fail("'" + Printable(word) + "' is not a number");
+        if (word.empty() || DecimalNumberLength(word) != word.size()) Fail("'" + zar::platform::PrintableText(word) + "' is not a number");
         const double value = DecimalNumberValue(word);
         if (!std::isfinite(value)) Fail("'" + std::string(word) + "' is not a finite number");
         return value;

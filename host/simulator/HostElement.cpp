@@ -75,8 +75,9 @@ void HostElement::Record(ElementMessage message) {
         static const char* const kKinds[] = {"error", "warning", "note"};
         const char* kind = message.kind >= 0 && message.kind <= 2 ? kKinds[message.kind] : "message";
         FlushAssertionRepeats();
-        std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind, Utf16ToUtf8(m_name).c_str(),
-                     message.text.c_str());
+        std::fprintf(stderr, "%s%s %s: %s\n", message.fatal ? "fatal " : "", kind,
+                     zar::platform::PrintableText(Utf16ToUtf8(m_name)).c_str(),
+                     zar::platform::PrintableText(message.text).c_str());
     }
     m_messages.push_back(std::move(message));
 }

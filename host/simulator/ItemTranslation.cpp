@@ -21,7 +21,7 @@ IKItemTransformer* FindHostItemTransformer(const std::string& name) {
 
 HRESULT ItemTranslation::Client::ReportError(const char* text) {
     errors.emplace_back(text ? text : "");
-    std::fprintf(stderr, "zarsim: %s\n", errors.back().c_str());
+    std::fprintf(stderr, "zarsim: %s\n", zar::platform::PrintableText(errors.back()).c_str());
     return S_OK;
 }
 

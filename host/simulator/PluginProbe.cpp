@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,32 +15,45 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "platform/loader.h"
+#include "simulator/PluginSet.h"
 
 namespace zar::host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts the child's own lines on its standard error, apart from what the
-// modules write there.
-constexpr char kStepMark = '\x1e';
+// Ends each module path the host sends and each word the child says: no
+// path and no note holds it.
+constexpr char kEnd = '\0';
+// The line the child writes on its standard error as each step begins, so
+// that what a module writes there is quoted with the step it was written
+// in (a module that writes the line too only shortens its own quote).
+constexpr std::string_view kStepMark = "\n\x1e\n";
 // The longest message of a module kept for its note.
 constexpr std::size_t kMessageLimit = 300;
 
-void AnnounceStep(const std::string& step) {
-    // The line break first ends a line a module left open.
-    const std::string line = std::string("\n") + kStepMark + step + "\n";
-    for (std::size_t written = 0; written < line.size();) {
-        const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+// False when nobody reads any more.
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ::_exit(1);  // nobody listens any more
-        written += static_cast<std::size_t>(n);
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+void Say(const std::string& word) {
+    if (!WriteAll(PluginProbe::kChannel, word + kEnd)) ::_exit(1);
+}
+
+void BeginStep(const std::string& word) {
+    WriteAll(STDERR_FILENO, kStepMark);
+    Say(word);
 }
 
 // The host's environment, with a sanitizer runtime in the child told to
@@ -75,18 +89,30 @@ struct FileDescriptor {
         if (fd >= 0) ::close(fd);
         fd = -1;
     }
+    // Moved above the descriptors the child is given (standard ones and the
+    // channel), so that giving one of them cannot overwrite another.
+    bool MoveUp() {
+        if (fd > STDERR_FILENO && fd != PluginProbe::kChannel) return true;
+        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, PluginProbe::kChannel + 1);
+        if (moved < 0) return false;
+        Close();
+        fd = moved;
+        return true;
+    }
 };
 
-// The child started with its standard error on errorPipe and its standard
-// input and output on /dev/null; 0 or the error number.
-int Spawn(pid_t& pid, const std::string& executable, std::vector<std::string> arguments, int errorPipe) {
+// The child started with the channel at kChannel, its standard error on
+// errorPipe and its standard input and output on /dev/null; 0 or the error
+// number.
+int Spawn(pid_t& pid, const std::string& executable, int channel, int errorPipe) {
+    std::vector<std::string> arguments = {executable, PluginProbe::kOption};
     std::vector<std::string> environment = ChildEnvironment();
     std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawnattr_init(&attributes);
-    // The pipe first: it may have taken descriptor 0 or 1 in a host that closed them.
+    ::posix_spawn_file_actions_adddup2(&actions, channel, PluginProbe::kChannel);
     ::posix_spawn_file_actions_adddup2(&actions, errorPipe, STDERR_FILENO);
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -150,6 +176,9 @@ std::string HowItEnded(const Ending& ending, std::chrono::milliseconds patience)
     return "ended";
 }
 
+// The child's steps as its words name them.
+enum class Step { kNone, kLoad, kStay, kUnload, kEnd };
+
 }  // namespace
 
 PluginProbe::PluginProbe(std::string executable, std::chrono::milliseconds patience)
@@ -159,78 +188,129 @@ std::string PluginProbe::DefaultExecutable() { return zar::platform::ExecutableF
 
 PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules) const {
     Outcome outcome;
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    int channelEnds[2], errorEnds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channelEnds) != 0) {
+        outcome.why = std::string("cannot make a socket pair: ") + std::strerror(errno);
+        return outcome;
+    }
+    FileDescriptor channel{channelEnds[0]}, childChannel{channelEnds[1]};
+    if (::pipe2(errorEnds, O_CLOEXEC) != 0) {
         outcome.why = std::string("cannot make a pipe: ") + std::strerror(errno);
         return outcome;
     }
-    FileDescriptor readEnd{ends[0]}, writeEnd{ends[1]};
-    std::vector<std::string> arguments = {m_executable, kOption};
-    arguments.insert(arguments.end(), modules.begin(), modules.end());
+    FileDescriptor errors{errorEnds[0]}, childErrors{errorEnds[1]};
+    if (!childChannel.MoveUp() || !childErrors.MoveUp()) {
+        outcome.why = std::string("cannot place the child's descriptors: ") + std::strerror(errno);
+        return outcome;
+    }
     pid_t pid = 0;
-    if (const int error = Spawn(pid, m_executable, std::move(arguments), writeEnd.fd)) {
+    if (const int error = Spawn(pid, m_executable, childChannel.fd, childErrors.fd)) {
         outcome.why = "cannot start " + m_executable + ": " + std::strerror(error);
         return outcome;
     }
-    writeEnd.Close();  // so that the pipe ends when the child does
+    // So that the channel and the pipe end when the child does.
+    childChannel.Close();
+    childErrors.Close();
+    for (const int fd : {channel.fd, errors.fd}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    // The child's standard error, read as it comes: the step under way, and
-    // the last message written since that step began.
-    enum class Step { kNone, kLoad, kUnload } step = Step::kNone;
-    std::size_t module = 0;
-    bool ended = false, late = false;
-    std::string partial, lastMessage;
+    std::string list;
+    for (const std::string& module : modules) list += module + kEnd;
+    std::size_t sent = 0;
+    // The child's words and standard error, read as they come: the step
+    // under way, the findings, and the last message a module wrote since
+    // that step began.
+    Step step = Step::kNone;
+    std::size_t module = 0, loaded = 0, found = 0;
+    std::vector<std::string> leftOut(modules.size());
+    std::vector<bool> given(modules.size(), false);
+    bool late = false;
+    std::string words, message, lastMessage;
     Clock::time_point deadline = Clock::now() + m_patience;
-    const auto take = [&](std::string_view line) {
-        if (!line.empty() && line.front() == kStepMark) {
-            line.remove_prefix(1);
-            const auto space = line.find(' ');
-            const std::string_view name = line.substr(0, space);
-            std::size_t index = 0;
-            const std::string_view number = space == std::string_view::npos ? "" : line.substr(space + 1);
-            const bool counted = std::from_chars(number.data(), number.data() + number.size(), index).ec ==
-                                     std::errc() &&
-                                 index < modules.size();
-            if (name == "end") ended = true;
-            if ((name == "load" || name == "unload") && counted) {
-                step = name == "load" ? Step::kLoad : Step::kUnload;
-                module = index;
-            }
-            lastMessage.clear();
-            deadline = Clock::now() + m_patience;
-        } else if (const auto last = line.find_last_not_of(" \t\r"); last != std::string_view::npos) {
-            // Shown on a terminal: no control characters of a damaged module's making.
-            lastMessage = line.substr(0, std::min(last + 1, kMessageLimit));
-            std::replace_if(lastMessage.begin(), lastMessage.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+    const auto hear = [&](std::string_view word) {
+        const auto space = word.find(' ');
+        const std::string_view name = word.substr(0, space);
+        std::string_view rest = space == std::string_view::npos ? "" : word.substr(space + 1);
+        std::size_t index = 0;
+        const auto read = std::from_chars(rest.data(), rest.data() + rest.size(), index);
+        const bool counted = read.ec == std::errc() && index < modules.size();
+        rest.remove_prefix(std::min(rest.size(), std::size_t(read.ptr - rest.data()) + 1));
+        if (name == "load" && counted) {
+            step = Step::kLoad;
+            module = index;
+            loaded = index + 1;
+        } else if (name == "unload" && counted) {
+            step = Step::kUnload;
+            module = index;
+        } else if ((name == "kept" || name == "out") && counted && !given[index]) {
+            given[index] = true;
+            ++found;
+            if (name == "out") leftOut[index] = rest;
+        } else if (name == "stay" && loaded > 0) {
+            step = Step::kStay;
+            module = loaded - 1;
+        } else if (name == "end") {
+            step = Step::kEnd;
         }
+        deadline = Clock::now() + m_patience;
     };
-    while (!ended) {
+    const auto take = [&](std::string_view line) {
+        if (line == kStepMark.substr(1, 1))
+            lastMessage.clear();
+        else if (const auto last = line.find_last_not_of(" \t\r"); last != std::string_view::npos)
+            lastMessage = line.substr(0, std::min(last + 1, kMessageLimit));
+    };
+    // One read of a ready descriptor: false when it has ended.
+    const auto drain = [](int fd, std::string& into) {
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+        into.append(buffer, static_cast<std::size_t>(n));
+        return n > 0;
+    };
+    bool errorsOpen = true;
+    while (step != Step::kEnd) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             late = true;
             break;
         }
-        pollfd ready{readEnd.fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        pollfd ready[2] = {{channel.fd, short(POLLIN | (sent < list.size() ? POLLOUT : 0)), 0},
+                           {errorsOpen ? errors.fd : -1, POLLIN, 0}};
+        const int polled = ::poll(ready, 2, static_cast<int>(std::min<long long>(left, INT_MAX)));
         if (polled < 0 && errno != EINTR) break;
         if (polled <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::read(readEnd.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the child has ended, or closed its standard error
-        partial.append(buffer, static_cast<std::size_t>(n));
-        std::size_t start = 0;
-        for (std::size_t end; !ended && (end = partial.find('\n', start)) != std::string::npos; start = end + 1)
-            take(std::string_view(partial).substr(start, end - start));
-        partial.erase(0, start);
-        // A line without end keeps its tail only; the child's own lines are short.
-        if (partial.size() > 2 * kMessageLimit) partial.erase(0, partial.size() - kMessageLimit);
+        if (ready[1].revents) {
+            errorsOpen = drain(errors.fd, message);
+            std::size_t start = 0;
+            for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+                take(std::string_view(message).substr(start, end - start));
+            message.erase(0, start);
+            // A line without end keeps its tail only.
+            if (message.size() > 2 * kMessageLimit) message.erase(0, message.size() - kMessageLimit);
+        }
+        if (ready[0].revents & POLLOUT) {
+            const ssize_t n = ::send(channel.fd, list.data() + sent, list.size() - sent, MSG_NOSIGNAL);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) sent = list.size();
+            if (sent == list.size()) ::shutdown(channel.fd, SHUT_WR);
+        }
+        if (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const bool open = drain(channel.fd, words);
+            std::size_t start = 0;
+            for (std::size_t end; step != Step::kEnd && (end = words.find(kEnd, start)) != std::string::npos;
+                 start = end + 1)
+                hear(std::string_view(words).substr(start, end - start));
+            words.erase(0, start);
+            if (!open) break;  // the child has ended, or closed the channel
+        }
     }
-    if (!ended && !late) take(partial);
-    Ending ending = Reap(pid, late ? Clock::now() : deadline);
-    if (ended) {
+    if (step != Step::kEnd && !late) take(message);
+    const Ending ending = Reap(pid, late ? Clock::now() : deadline);
+    // The last word is the child's, but only its exit says that nothing failed after it.
+    if (step == Step::kEnd && ending.reaped && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0 &&
+        found == modules.size()) {
         outcome.kind = Outcome::kPassed;
+        outcome.leftOut = std::move(leftOut);
         return outcome;
     }
     std::string what = HowItEnded(ending, m_patience);
@@ -241,22 +321,65 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules) c
     }
     outcome.kind = Outcome::kModuleFailed;
     outcome.module = module;
-    outcome.why = std::string("its trial ") + (step == Step::kLoad ? "load" : "unload") + " in a child process " + what;
+    outcome.loaded = loaded;
+    switch (step) {
+        case Step::kLoad: outcome.why = "its trial load in a child process " + what; break;
+        case Step::kUnload: outcome.why = "its trial unload in a child process " + what; break;
+        case Step::kStay:
+            outcome.why = "its trial in a child process " + what + " within " + Seconds(kStay) + " of the last load";
+            break;
+        default: outcome.why = "its trial in a child process " + what + " after the last unload"; break;
+    }
     return outcome;
 }
 
-void PluginProbe::Serve(int count, char* const* modules) {
+void PluginProbe::Serve() {
     ::prctl(PR_SET_DUMPABLE, 0);  // a crash leaves no core file behind
-    std::vector<HMODULE> loaded;
-    for (int k = 0; k < count; ++k) {
-        AnnounceStep("load " + std::to_string(k));
-        loaded.push_back(LoadLibraryA(modules[k]));
+    // The channel is not handed on to any process a module starts, and no
+    // descriptor but the standard ones and the channel reaches the modules.
+    if (::fcntl(kChannel, F_SETFD, FD_CLOEXEC) != 0) ::_exit(1);
+    ::close_range(STDERR_FILENO + 1, kChannel - 1, 0);
+    ::close_range(kChannel + 1, ~0U, 0);
+    std::string list;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(kChannel, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ::_exit(1);
+        if (n == 0) break;
+        list.append(buffer, static_cast<std::size_t>(n));
     }
-    for (int k = count; k-- > 0;) {
-        AnnounceStep("unload " + std::to_string(k));
-        if (loaded[static_cast<std::size_t>(k)]) FreeLibrary(loaded[static_cast<std::size_t>(k)]);
+    std::vector<std::string> modules;
+    for (std::size_t start = 0, end; (end = list.find(kEnd, start)) != std::string::npos; start = end + 1)
+        modules.push_back(list.substr(start, end - start));
+
+    // Judged as the host judges a folder's modules, so that the findings are
+    // the host's; every module stays loaded until all have loaded and the
+    // child has stayed, so that a thread it started runs in its own code.
+    std::vector<HMODULE> loaded, held;
+    std::vector<std::string> heldPaths;
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+        BeginStep("load " + std::to_string(k));
+        const PluginSet::Admission admission = PluginSet::Admit(modules[k], held, heldPaths);
+        loaded.push_back(admission.module);
+        if (admission.registers) {
+            held.push_back(admission.module);
+            heldPaths.push_back(modules[k]);
+            Say("kept " + std::to_string(k));
+        } else {
+            Say("out " + std::to_string(k) + " " + admission.note);
+        }
     }
-    AnnounceStep("end");
+    if (!modules.empty()) {
+        BeginStep("stay");
+        std::this_thread::sleep_for(kStay);
+    }
+    for (std::size_t k = loaded.size(); k-- > 0;) {
+        if (!loaded[k]) continue;
+        BeginStep("unload " + std::to_string(k));
+        FreeLibrary(loaded[k]);
+    }
+    BeginStep("end");
     // Neither the host's own destructors nor a sanitizer's exit checks: the answer is given.
     ::_exit(0);
 }

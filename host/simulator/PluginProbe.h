@@ -8,6 +8,13 @@
 // spawn code runs. A bare fork that went on to dlopen would be unsound in a
 // host that may already run threads (the loader's and the allocator's locks
 // may be held by a thread that does not exist in the child).
+//
+// The trial speaks on a channel of its own, a socket at descriptor kChannel
+// of the child: the host hands the module list over on it, and the child
+// announces its steps and its findings there. What the modules write (on
+// standard error) is only quoted, never read as the trial's words, and the
+// trial passes only when the child also exits with status 0 after its last
+// word.
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -19,15 +26,29 @@ class PluginProbe {
 public:
     // The hidden first argument that makes the simulator serve as the child.
     static constexpr const char* kOption = "--probe-plugin-modules";
+    // The channel's descriptor in the child: far above those a process opens
+    // as it starts, so that a module does not write there by chance; below
+    // any limit on open files in use.
+    static constexpr int kChannel = 243;
+    // How long the child stays after its last load, so that a thread a
+    // module started and that faults soon after shows itself in the trial.
+    static constexpr std::chrono::milliseconds kStay{50};
 
     struct Outcome {
         enum Kind {
             kPassed,        // every module loaded and unloaded
-            kModuleFailed,  // the child ended or hung while loading or unloading one module
+            kModuleFailed,  // the child ended or hung while loading or unloading, or while it stayed
             kNotRun,        // the child could not be started, or ended before it loaded anything
         } kind = kNotRun;
-        std::size_t module = 0;  // kModuleFailed: the index of that module
-        std::string why;         // kModuleFailed, kNotRun: what happened, for a note
+        // kModuleFailed: the module whose load or unload was under way, else
+        // the last one loaded; modules 0 .. loaded - 1 had been loaded (any
+        // of them may have started a thread that faulted).
+        std::size_t module = 0;
+        std::size_t loaded = 0;
+        std::string why;  // kModuleFailed, kNotRun: what happened, for a note
+        // kPassed: per module, empty when it registers elements, else the
+        // note that says why it is left out.
+        std::vector<std::string> leftOut;
     };
 
     // executable serves as the child; patience bounds each of its steps (one
@@ -35,14 +56,16 @@ public:
     explicit PluginProbe(std::string executable = DefaultExecutable(),
                          std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    // Loads the modules in one child, in order, then unloads them in reverse
-    // order, as the host does. The child's standard output is discarded and
-    // its standard error read: only a failed module's last message is kept.
+    // Loads the modules in one child, in order, as the host loads a folder
+    // (so that a module registering no element is unloaded at once), stays
+    // kStay, then unloads the others in reverse order. The child's standard
+    // output is discarded and its standard error read: only a failed
+    // module's last message is kept.
     Outcome Run(const std::vector<std::string>& modules) const;
 
-    // The child's side: the steps, each announced on standard error before it
-    // is taken; ends the process.
-    [[noreturn]] static void Serve(int count, char* const* modules);
+    // The child's side, on the channel: takes the list, then the steps, each
+    // announced before it is taken; ends the process.
+    [[noreturn]] static void Serve();
 
     // zarsim in the folder of the running program.
     static std::string DefaultExecutable();

@@ -40,45 +40,86 @@ void PluginSet::LoadFolder(const std::string& folder, const PluginProbe& probe) 
     for (const auto& path : Tried(std::move(paths), probe)) LoadFromFolder(path);
 }
 
+namespace {
+
+struct Fault {
+    std::size_t module;
+    std::string why;
+};
+
+// The module at fault when the trial of paths failed as outcome says: the
+// module named, or, when that one passes alone, the first of the others
+// loaded by then (latest first) that fails alone. A module tried alone is
+// noted with what its own trial said. When every one passes alone, the
+// failure needs them together, and the module named is left out with a note
+// that says so.
+Fault FindFault(const std::vector<std::string>& paths, const PluginProbe::Outcome& outcome,
+                const PluginProbe& probe) {
+    if (paths.size() == 1) return {outcome.module, outcome.why};
+    std::vector<std::size_t> suspects = {outcome.module};
+    for (std::size_t k = outcome.loaded; k-- > 0;)
+        if (k != outcome.module) suspects.push_back(k);
+    for (const std::size_t suspect : suspects) {
+        const PluginProbe::Outcome alone = probe.Run({paths[suspect]});
+        if (alone.kind == PluginProbe::Outcome::kModuleFailed) return {suspect, alone.why};
+        // No child to tell: the module named is the one to leave out.
+        if (alone.kind == PluginProbe::Outcome::kNotRun) break;
+    }
+    return {outcome.module, outcome.why + " (it passes its trial alone: it fails beside the other modules)"};
+}
+
+}  // namespace
+
 std::vector<std::string> PluginSet::Tried(std::vector<std::string> paths, const PluginProbe& probe) {
-    // Each failed trial names the module it failed in; the survivors are
-    // tried again together, so that the last trial is the load to come.
+    // Each failed trial leaves one module out; the others are tried again
+    // together, so that the last trial is the load to come.
     while (!paths.empty()) {
         const PluginProbe::Outcome outcome = probe.Run(paths);
-        if (outcome.kind == PluginProbe::Outcome::kPassed) break;
+        if (outcome.kind == PluginProbe::Outcome::kPassed) {
+            std::vector<std::string> kept;
+            for (std::size_t k = 0; k < paths.size(); ++k) {
+                if (outcome.leftOut[k].empty())
+                    kept.push_back(std::move(paths[k]));
+                else
+                    m_notes.push_back(outcome.leftOut[k]);
+            }
+            return kept;
+        }
         if (outcome.kind == PluginProbe::Outcome::kNotRun) {
             m_notes.push_back("plug-in modules loaded untried: " + outcome.why);
             break;
         }
-        m_notes.push_back("plug-in " + paths[outcome.module] + " left out: " + outcome.why);
-        paths.erase(paths.begin() + std::ptrdiff_t(outcome.module));
+        const Fault fault = FindFault(paths, outcome, probe);
+        m_notes.push_back("plug-in " + paths[fault.module] + " left out: " + fault.why);
+        paths.erase(paths.begin() + std::ptrdiff_t(fault.module));
     }
     return paths;
 }
 
-void PluginSet::LoadFromFolder(const std::string& path) {
+PluginSet::Admission PluginSet::Admit(const std::string& path, const std::vector<HMODULE>& held,
+                                     const std::vector<std::string>& heldPaths) {
     const RegistrationTally& tally = Registrations();
     const std::size_t before = tally.attached, refusedBefore = tally.refused.size();
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) {
-        m_notes.push_back("cannot load plug-in " + path + ": " + zar::platform::LastLoadError());
-        return;
+    Admission admission;
+    admission.module = LoadLibraryA(path.c_str());
+    if (!admission.module) {
+        admission.note = "cannot load plug-in " + path + ": " + zar::platform::LastLoadError();
+        return admission;
     }
     const std::vector<std::u16string> refused(tally.refused.begin() + std::ptrdiff_t(refusedBefore),
                                               tally.refused.end());
     if (tally.attached > before) {
-        m_modules.push_back(module);
-        m_paths.push_back(path);
+        admission.registers = true;
         if (!refused.empty())
-            m_notes.push_back("plug-in " + path + ": " + std::to_string(refused.size()) +
-                              " element(s) not registered, their names are taken, the first " +
-                              Utf16ToUtf8(refused.front()));
-        return;
+            admission.note = "plug-in " + path + ": " + std::to_string(refused.size()) +
+                             " element(s) not registered, their names are taken, the first " +
+                             Utf16ToUtf8(refused.front());
+        return admission;
     }
     std::string why = "registers no element: not a plug-in module";
     // The system's loader answers a link to a module it holds with that module.
-    if (const auto held = std::find(m_modules.begin(), m_modules.end(), module); held != m_modules.end()) {
-        why = "a second copy of the plug-in " + m_paths[std::size_t(held - m_modules.begin())] +
+    if (const auto same = std::find(held.begin(), held.end(), admission.module); same != held.end()) {
+        why = "a second copy of the plug-in " + heldPaths[std::size_t(same - held.begin())] +
               " (the same file): its elements are registered already";
     } else if (!refused.empty()) {
         // The module whose record holds the name.
@@ -88,8 +129,19 @@ void PluginSet::LoadFromFolder(const std::string& path) {
         why = "a second copy of the plug-in " + std::string(*holder ? holder : "loaded before it") +
               ": its elements are registered already";
     }
-    FreeLibrary(module);
-    m_notes.push_back("plug-in " + path + " left out: " + why);
+    admission.note = "plug-in " + path + " left out: " + why;
+    return admission;
+}
+
+void PluginSet::LoadFromFolder(const std::string& path) {
+    const Admission admission = Admit(path, m_modules, m_paths);
+    if (!admission.note.empty()) m_notes.push_back(admission.note);
+    if (admission.registers) {
+        m_modules.push_back(admission.module);
+        m_paths.push_back(path);
+    } else if (admission.module) {
+        FreeLibrary(admission.module);
+    }
 }
 
 void PluginSet::Load(const std::string& path) {

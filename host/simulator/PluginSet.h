@@ -19,15 +19,19 @@ public:
 
     // Loads every plug-in module of folder in name order; the simulator's own
     // libraries there are skipped. Throws LoadError when the folder cannot be
-    // read. The modules are tried first in one child process (probe); one
-    // whose trial load or unload ends or hangs the child is left out and the
-    // rest are tried again, so that a sound folder costs one child. A module
-    // that failed its trial, a file that cannot be loaded (not a sound
-    // module, a broken link, refused by the system's loader) and a library
-    // that registers no element (not a plug-in, or a second copy of one whose
-    // elements are registered already, a link to it included) are left out,
-    // each said in Notes(), while the others load. When no child can be
-    // started, the modules load untried, and a note says why.
+    // read. The modules are tried first in one child process (probe), so
+    // that a sound folder costs one child. When the trial fails, the module
+    // it names is tried again alone, and then, if it passes alone, each
+    // other module loaded by then (a thread one of them started may have
+    // faulted): the first that fails alone is left out, and the rest are
+    // tried again together. A module that failed its trial, a file that
+    // cannot be loaded (not a sound module, a broken link, refused by the
+    // system's loader) and a library that registers no element (not a
+    // plug-in, or a second copy of one whose elements are registered
+    // already, a link to it included) are left out, each said in Notes(),
+    // while the others load; what the trial found left out is never loaded
+    // here. When no child can be started, the modules load untried, and a
+    // note says why.
     void LoadFolder(const std::string& folder, const PluginProbe& probe = PluginProbe());
     // Loads one module by path. Throws LoadError when it cannot be loaded.
     void Load(const std::string& path);
@@ -44,8 +48,23 @@ public:
     // True for the file names of the simulator's own libraries.
     static bool IsHostLibrary(const std::string& fileName);
 
+    // What loading a module of a folder found: the module (null when it
+    // could not be loaded), whether it registers an element, and a note:
+    // why it is to be left out, or, for a module that registers, the names
+    // it could not register (else empty).
+    struct Admission {
+        HMODULE module = nullptr;
+        bool registers = false;
+        std::string note;
+    };
+    // Loads path and judges it beside the modules held, loaded from
+    // heldPaths; the caller unloads what it does not keep.
+    static Admission Admit(const std::string& path, const std::vector<HMODULE>& held,
+                           const std::vector<std::string>& heldPaths);
+
 private:
-    // The modules of paths whose trial went through, the others noted.
+    // The modules of paths whose trial went through and found them to
+    // register elements, the others noted.
     std::vector<std::string> Tried(std::vector<std::string> paths, const PluginProbe& probe);
     // Loads path and keeps it when it registers an element; otherwise notes why not.
     void LoadFromFolder(const std::string& path);

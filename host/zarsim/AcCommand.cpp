@@ -160,10 +160,9 @@ int RunAc(const CommandLine& line) {
             points = host::RunLinearAnalysis(instance, options.z0, options.shellsOpen, &options.ties);
         } catch (const host::AnalysisError& error) {
             if (!host::HasNonlinearEntry(instance.Model())) throw;
-            std::fprintf(stderr,
-                         "zarsim: %s\nzarsim: note: ac linearises a nonlinear element at zero bias only inside an "
-                         "aggregate; sp (at a DC operating point) or eval serve '%s'\n",
-                         error.what(), options.element.c_str());
+            Say(error.what());
+            Say("note: ac linearises a nonlinear element at zero bias only inside an aggregate; sp (at a DC "
+                "operating point) or eval serve '" + options.element + "'");
             return kExitFailed;
         }
         WarnOpenShells(shells);
@@ -195,7 +194,7 @@ int RunAc(const CommandLine& line) {
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
     return written ? kExitDone : kExitOutput;

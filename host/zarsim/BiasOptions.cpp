@@ -7,6 +7,7 @@
 #include "simulator/ParameterValueParser.h"
 #include "simulator/Shells.h"
 #include "simulator/Sweep.h"
+#include "zarsim/Commands.h"
 
 namespace zar::zarsim {
 namespace {
@@ -120,8 +121,7 @@ void WarnOpenShells(const host::FlatCircuit& circuit) { WarnOpenShells(host::Joi
 
 void WarnOpenShells(const std::string& shells) {
     if (shells.empty()) return;
-    std::fprintf(stderr, "zarsim: warning: shells left open (their models are computed by another engine): %s\n",
-                 shells.c_str());
+    Say("warning: shells left open (their models are computed by another engine): " + shells);
 }
 
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
@@ -129,8 +129,8 @@ void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
     std::string list;
     for (int n : dc.GminNodes())
         list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
-    std::fprintf(stderr, "zarsim: note: nothing holds these nodes at DC; tied to ground by gmin (%g S)%s: %s\n", gmin,
-                 smallSignal ? " at DC and for small signals" : "", list.c_str());
+    Say("note: nothing holds these nodes at DC; tied to ground by gmin (" + Number(gmin) + " S)" +
+        (smallSignal ? " at DC and for small signals" : "") + ": " + list);
 }
 
 void NoteJoinedTerminals(const host::DcAnalysis& dc) {
@@ -142,20 +142,16 @@ void NoteJoinedTerminals(const host::DcAnalysis& dc) {
         list += (list.empty() ? "" : "; ") + terminals +
                 (g.biased ? " (biased at " + std::to_string(g.biased) + ")" : " with ground (all open)");
     }
-    std::fprintf(stderr,
-                 "zarsim: note: terminals joined by ideal shorts or sources at DC are biased through one terminal "
-                 "each, the others left open: %s\n",
-                 list.c_str());
+    Say("note: terminals joined by ideal shorts or sources at DC are biased through one terminal each, the others "
+        "left open: " + list);
 }
 
 void NoteTiedNodes(const std::vector<std::string>& nodes, double gmin) {
     if (nodes.empty()) return;
     std::string list;
     for (const std::string& node : nodes) list += (list.empty() ? "" : ", ") + node;
-    std::fprintf(stderr,
-                 "zarsim: note: nothing joins these nodes to a terminal or to ground for small signals; tied to "
-                 "ground by gmin (%g S): %s\n",
-                 gmin, list.c_str());
+    Say("note: nothing joins these nodes to a terminal or to ground for small signals; tied to ground by gmin (" +
+        Number(gmin) + " S): " + list);
 }
 
 std::string DescribeDrive(int terminal, const host::TerminalDrive& drive) {

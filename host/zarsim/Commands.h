@@ -36,6 +36,9 @@ int RunNetlist(const CommandLine& line);
 int RunDc(const CommandLine& line);
 int RunSp(const CommandLine& line);
 
+// Writes "zarsim: " and message as one line on standard error, with the
+// control characters of any path or name it quotes escaped (\xHH).
+void Say(const std::string& message);
 // Usage error: prints the problem and the help text, returns kExitUsage.
 int Usage(const std::string& problem);
 // A parameter setting that cannot be taken (no NAME=VALUE, a name unknown

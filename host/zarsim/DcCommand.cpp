@@ -174,10 +174,11 @@ bool RunSweep(host::DcAnalysis& dc, const DcCommandOptions& options, std::vector
                 if (!options.csv.empty()) rows.back().reports = host::ReportOperatingPoint(dc, rows.back().solution);
             } catch (const host::ConvergenceError& error) {
                 all = false;
-                std::fprintf(stderr, "zarsim: no result at %s%s = %g: %s\n",
-                             options.step ? ("step " + std::to_string(step) + ", ").c_str() : "",
-                             Quantity(options.sweep->terminal, dc.Drives()[std::size_t(options.sweep->terminal - 1)].kind).c_str(),
-                             value, error.what());
+                char at[32];
+                std::snprintf(at, sizeof at, " = %g: ", value);
+                Say("no result at " + (options.step ? "step " + std::to_string(step) + ", " : std::string()) +
+                    Quantity(options.sweep->terminal, dc.Drives()[std::size_t(options.sweep->terminal - 1)].kind) +
+                    at + error.what());
             }
             first = false;
         }
@@ -226,7 +227,7 @@ int RunDc(const CommandLine& line) {
         try {
             if (!options.plot.empty()) host::RequireRegularFile(options.plot);
         } catch (const host::OutputError& error) {
-            std::fprintf(stderr, "zarsim: %s\n", error.what());
+            Say(error.what());
             return kExitOutput;
         }
         host::FlatCircuit circuit(instance, options.bias.shellsOpen);
@@ -264,7 +265,7 @@ int RunDc(const CommandLine& line) {
             try {
                 Plot(options, dc, rows);
             } catch (const std::runtime_error& error) {
-                std::fprintf(stderr, "zarsim: %s\n", error.what());
+                Say(error.what());
                 return kExitOutput;
             }
         }
@@ -274,7 +275,7 @@ int RunDc(const CommandLine& line) {
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
 }

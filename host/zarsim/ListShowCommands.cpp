@@ -65,7 +65,7 @@ int RunShow(const CommandLine& line) {
     const std::string& name = line.arguments.front();
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
     if (!record) {
-        std::fprintf(stderr, "zarsim: no element named '%s' is registered\n", name.c_str());
+        Say("no element named '" + name + "' is registered");
         return kExitFailed;
     }
     // Settings are checked before anything is shown. The values are shown
@@ -81,7 +81,7 @@ int RunShow(const CommandLine& line) {
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
     const RecordInfo info = host::DescribeRecord(record);

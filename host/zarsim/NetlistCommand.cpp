@@ -127,13 +127,13 @@ int RunNetlist(const CommandLine& line) {
         NoteNotFinite(writer.NotFiniteValues());
         if (translation && !translation->Errors().empty()) return kExitFailed;
         if (writer.Errors().empty()) return kExitDone;
-        std::fprintf(stderr, "zarsim: the netlist of '%s' has %zu error(s), marked \"* error:\"\n", element.c_str(),
-                     writer.Errors().size());
+        Say("the netlist of '" + element + "' has " + std::to_string(writer.Errors().size()) +
+            " error(s), marked \"* error:\"");
         return kExitFailed;
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "simulator/OutputFile.h"
+#include "zarsim/Commands.h"
 
 namespace zar::zarsim {
 
@@ -13,7 +14,7 @@ bool WriteResultFile(const std::string& path, const std::function<void(std::ostr
         file.Close();
         return true;
     } catch (const host::OutputError& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return false;
     }
 }

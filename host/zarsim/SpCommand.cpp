@@ -223,7 +223,7 @@ int RunSp(const CommandLine& line) {
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
     return kExitDone;

@@ -125,7 +125,7 @@ int RunTree(const CommandLine& line) {
         const int terminals = instance.NodeCount();
         const auto flat = host::FlattenAggregate(instance.Model(), terminals);
         if (!flat) {
-            std::fprintf(stderr, "zarsim: '%s' is not an aggregate\n", name.c_str());
+            Say("'" + name + "' is not an aggregate");
             return kExitFailed;
         }
         std::printf("%s: %s aggregate, %d terminal(s), %zu leaf component(s)", name.c_str(),
@@ -148,7 +148,7 @@ int RunTree(const CommandLine& line) {
     } catch (const host::SettingError& error) {
         return SettingProblem(error.what());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
     return kExitDone;

@@ -7,6 +7,7 @@
 
 #include "ZAR_Common/AssertionLog.h"
 #include "platform/loader.h"
+#include "platform/text.h"
 #include "simulator/PluginProbe.h"
 #include "simulator/PluginSet.h"
 #include "zarsim/Commands.h"
@@ -93,14 +94,20 @@ int FinishOutput(int code) {
 
 }  // namespace
 
+void Say(const std::string& message) {
+    zar::host::FlushAssertionRepeats();  // a repeat count belongs before what comes after it
+    std::fprintf(stderr, "zarsim: %s\n", zar::platform::PrintableText(message).c_str());
+}
+
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "zarsim: %s\n\n", problem.c_str());
+    Say(problem);
+    std::fputc('\n', stderr);
     PrintHelp(stderr);
     return kExitUsage;
 }
 
 int SettingProblem(const std::string& problem) {
-    std::fprintf(stderr, "zarsim: %s\n", problem.c_str());
+    Say(problem);
     return kExitUsage;
 }
 
@@ -110,7 +117,7 @@ int main(int argc, char** argv) {
     using namespace zar::zarsim;
     using zar::host::PluginProbe;
     // Hidden: run as the child in which the host tries plug-in modules.
-    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc - 2, argv + 2);
+    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve();
     std::string commandName;
     std::string pluginFolder;
     CommandLine line;
@@ -141,15 +148,13 @@ int main(int argc, char** argv) {
     try {
         plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
     } catch (const zar::host::PluginSet::LoadError& error) {
-        zar::host::FlushAssertionRepeats();
-        std::fprintf(stderr, "zarsim: %s\n", error.what());
+        Say(error.what());
         return kExitFailed;
     }
-    for (const std::string& note : plugins.Notes()) std::fprintf(stderr, "zarsim: warning: %s\n", note.c_str());
+    for (const std::string& note : plugins.Notes()) Say("warning: " + note);
     line.pluginModules = plugins.Paths().size();
     if (plugins.Paths().empty())
-        std::fprintf(stderr, "zarsim: no plug-in modules found in %s: only the built-in elements are registered\n",
-                     pluginFolder.c_str());
+        Say("no plug-in modules found in " + pluginFolder + ": only the built-in elements are registered");
     const int code = command->run(line);
     zar::host::FlushAssertionRepeats();
     return FinishOutput(FlagNotFinite(code));

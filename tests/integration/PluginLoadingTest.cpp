@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,12 @@ TEST_F(PluginLoadingTest, ModuleFilesAreCheckedBeforeTheyAreMapped) {
         std::ofstream(folder.Path(name), std::ios::binary) << bytes;
         return folder.Path(name);
     };
+    // A copy for another machine, by its ELF machine number.
+    const auto forMachine = [&](ElfW(Half) machine) {
+        std::string copy = whole;
+        std::memcpy(copy.data() + offsetof(ElfW(Ehdr), e_machine), &machine, sizeof machine);
+        return copy;
+    };
     // Without its section table the truncated copy still shows by its segments.
     std::string untabled = whole.substr(0, 65536);
     const ElfW(Off) none = 0;
@@ -168,6 +175,8 @@ TEST_F(PluginLoadingTest, ModuleFilesAreCheckedBeforeTheyAreMapped) {
          "its section table lies beyond its end (a truncated or damaged copy)"},
         {write("untabled.so", untabled), "a segment lies beyond its end (a truncated or damaged copy)"},
         {write("header.so", whole.substr(0, 40)), "not an ELF module"},
+        {write("aarch64.so", forMachine(EM_AARCH64)), "an ELF module built for AArch64, not for x86-64"},
+        {write("unknown.so", forMachine(4660)), "an ELF module built for machine 4660, not for x86-64"},
         {write("text.so", "not a module\n"), "not an ELF module"},
         {folder.Path(), "not a regular file"},
         {folder.Path("missing.so"), "No such file or directory"},
@@ -192,7 +201,7 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
     fs::create_hard_link(folder.Path("test_elements.so"), folder.Path("z_hard_link.so"));
     fs::create_symlink("test_elements.so", folder.Path("z_symbolic_link.so"));
 
-    plugins.LoadFolder(folder.Path(), PluginProbe(PluginProbe::DefaultExecutable(), std::chrono::seconds(5)));
+    plugins.LoadFolder(folder.Path(), PluginProbe(PluginProbe::DefaultExecutable(), std::chrono::seconds(2)));
     EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
     EXPECT_EQ(RegisteredNames().size(), kPluginRecords);
     const auto leftOut = [&](const std::string& file, const std::string& why) {
@@ -205,12 +214,82 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
               (std::vector<std::string>{
                   leftOut("crash_at_load.so", trial + "was " + segv),
                   leftOut("exit_at_load.so",
-                          trial + "ended with exit status 3: exit_at_load: cannot work in this process?[2J"),
-                  leftOut("hang_at_load.so", trial + "did not finish within 5 s"),
+                          trial + "ended with exit status 3: exit_at_load: cannot work in this process\x1b[2J"),
+                  leftOut("hang_at_load.so", trial + "did not finish within 2 s"),
                   leftOut("crash_at_unload.so", "its trial unload in a child process was " + segv),
                   leftOut("z_hard_link.so", copy),
                   leftOut("z_symbolic_link.so", copy),
               }));
+}
+
+// A module whose thread faults soon after it loaded is the one left out,
+// whether it loads before or after the healthy modules and whether the
+// thread faults while the others still load or after, and it is never
+// loaded here; the healthy modules all load.
+TEST_F(PluginLoadingTest, AThreadThatFaultsAfterItsModuleLoadedBlamesThatModule) {
+    const std::vector<std::string> healthy = {"Orlek_TRQ4A_50.so", "Orlek_TRQ4E_160.so", "Orlek_TRQ4F.so"};
+    const struct {
+        std::string module;
+        std::string name;  // sorts after the healthy ones, or before
+    } cases[] = {
+        {"thread_crash_1ms", "a_thread.so"},
+        {"thread_crash_20ms", "a_thread.so"},
+        {"thread_crash_1ms", "A_thread.so"},
+    };
+    for (const auto& c : cases) {
+        const zar::test::TempFolder folder("zar_thread");
+        std::vector<std::string> paths;
+        for (const std::string& name : healthy) {
+            fs::copy_file(std::string(ZAR_BIN_DIR) + "/" + name, folder.Path(name));
+            paths.push_back(folder.Path(name));
+        }
+        fs::copy_file(Faulty(c.module), folder.Path(c.name));
+        PluginSet tried;
+        tried.LoadFolder(folder.Path());
+        EXPECT_EQ(tried.Paths(), paths) << c.module << " " << c.name;
+        ASSERT_EQ(tried.Notes().size(), 1u) << c.module << " " << c.name;
+        const std::string& note = tried.Notes().front();
+        EXPECT_EQ(note.rfind("plug-in " + folder.Path(c.name) + " left out: its trial ", 0), 0u) << note;
+        EXPECT_NE(note.find("was killed by signal 11 (Segmentation fault)"), std::string::npos) << note;
+    }
+}
+
+// The trial's verdict is its own: a module that writes what might pass for
+// the trial's words, on standard error and on every descriptor it may hold,
+// and then faults, is left out.
+TEST_F(PluginLoadingTest, AModuleCannotForgeTheTrialsVerdict) {
+    const zar::test::TempFolder folder("zar_forge");
+    fs::copy_file(Faulty("forge_words"), folder.Path("forge_words.so"));
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    plugins.LoadFolder(folder.Path());
+    EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
+    ASSERT_EQ(plugins.Notes().size(), 1u);
+    EXPECT_EQ(plugins.Notes().front().rfind("plug-in " + folder.Path("forge_words.so") +
+                                                " left out: its trial load in a child process was killed by "
+                                                "signal 11 (Segmentation fault)",
+                                            0),
+              0u)
+        << plugins.Notes().front();
+}
+
+// A folder of many modules under a deep path is tried as a whole: the list
+// is no command line of the child's.
+TEST_F(PluginLoadingTest, ABigFolderUnderADeepPathIsTried) {
+    const zar::test::TempFolder top("zar_big");
+    std::string folder = top.Path();
+    while (folder.size() < 2900) folder += "/" + std::string(240, 'd');
+    fs::create_directories(folder);
+    const auto link = [&](int k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/link_%03d.so", k);
+        return folder + name;
+    };
+    for (int k = 0; k < 800; ++k) fs::create_symlink(kTestPlugin, link(k));
+    plugins.LoadFolder(folder);
+    EXPECT_EQ(plugins.Paths(), std::vector<std::string>{link(0)});
+    ASSERT_EQ(plugins.Notes().size(), 799u);
+    EXPECT_EQ(plugins.Notes().back(), "plug-in " + link(799) + " left out: a second copy of the plug-in " + link(0) +
+                                          " (the same file): its elements are registered already");
 }
 
 // Without a child to try them in, the modules load untried, and a note says why.

@@ -296,4 +296,29 @@ TEST(ZarsimInputsTest, APluginFolderLoadsWhatItCanAndNamesTheRest) {
     }
 }
 
+// Paths and names from outside are quoted with their control characters
+// escaped: nothing in them acts on a terminal or starts a line that reads
+// as zarsim's own.
+TEST(ZarsimInputsTest, MessagesEscapeTheControlCharactersOfWhatTheyQuote) {
+    const std::string forged = "$(printf 'X\\033[2J\\007\\nzarsim: Y')";
+    ExpectCases({
+        {"show \"" + forged + "\"", 1, "zarsim: no element named 'X\\x1B[2J\\x07\\x0Azarsim: Y' is registered\n", ""},
+        {"ac TEST_RES --freq 1G --touchstone \"/no_such_zar_folder/" + forged + "\"", 4,
+         "zarsim: cannot open /no_such_zar_folder/X\\x1B[2J\\x07\\x0Azarsim: Y for writing: No such file or directory\n",
+         ""},
+        {"list --plugins \"/no_such_zar_folder/" + forged + "\"", 1,
+         "zarsim: no such plug-in folder: /no_such_zar_folder/X\\x1B[2J\\x07\\x0Azarsim: Y\n", ""},
+    });
+    // A plug-in module's file name.
+    const TempFolder folder("zar_names");
+    const std::string name = "X\x1b[2J\a\nzarsim: Y.so";
+    fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/crash_at_load.so", folder.Path(name));
+    fs::copy_file(std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so", folder.Path("test_elements.so"));
+    const ZarsimRun run = RunZarsim("list --plugins " + folder.Path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + folder.Path("X\\x1B[2J\\x07\\x0Azarsim: Y.so") +
+                              " left out: its trial load in a child process was killed by signal 11 (Segmentation "
+                              "fault)\n");
+}
+
 }  // namespace

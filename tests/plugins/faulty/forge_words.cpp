@@ -1,0 +1,19 @@
+// A module that writes what a trial's own words might look like, on its
+// standard error and on every other descriptor it may hold, and then
+// faults while it loads.
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+struct ForgeAndFault {
+    ForgeAndFault() {
+        static const char kWords[] = "\n\x1e" "end\n" "end\0";
+        std::signal(SIGPIPE, SIG_IGN);  // a descriptor may be a pipe nobody reads
+        for (int fd = 2; fd < 1024; ++fd) (void)::write(fd, kWords, sizeof kWords - 1);
+        std::raise(SIGSEGV);
+    }
+} g_forge;
+
+}  // namespace
