@@ -218,7 +218,7 @@ TEST_F(OperatingPointTest, RefusalsNameTheirCause) {
         {"a loop of ideal sources", "DCVS", {}, {{}, {}}, "singular at DC"},
         {"no solution", "TEST_DIODE", {"GJ=0"}, {{DriveKind::Current, -1.0}, {}}, "no convergence after"},
         {"NaN from a model", "TEST_DIODE", {"FAIL=1"}, {{DriveKind::Voltage, 0.5}, {}},
-         "component _TEST_DIODE_CORE(2) (_TEST_DIODE_CORE): the model answered NaN"},
+         "component _TEST_DIODE_CORE(2) (_TEST_DIODE_CORE): the model answered NaN for I(B1)"},
         {"a model that fails", "TEST_DIODE", {"FAIL=2"}, {{DriveKind::Voltage, 0.5}, {}},
          "the test diode was told to fail"},
     };
