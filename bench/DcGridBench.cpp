@@ -32,9 +32,11 @@ std::string Number(double value) {
 // zarsim's --bias list of the paths' drains and gates.
 std::string Bias(const zar::test::GridDevice& device, const std::vector<zar::test::GridPoint>& paths) {
     std::string bias;
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        bias += (k ? "," : "") + std::to_string(device.drains[k]) + "=" + Number(paths[k].drain) + "," +
-                std::to_string(device.gates[k]) + "=" + Number(paths[k].gate);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        if (k) bias.append(",");
+        bias.append(std::to_string(device.drains[k])).append("=").append(Number(paths[k].drain));
+        bias.append(",").append(std::to_string(device.gates[k])).append("=").append(Number(paths[k].gate));
+    }
     return bias;
 }
 
