@@ -205,7 +205,10 @@ DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, 
     m_size = circuit.Unknowns();
     AssembleLinear();
     Condense();
+    m_plain = std::make_unique<Attempt>();
 }
+
+DcAnalysis::~DcAnalysis() = default;
 
 void DcAnalysis::SetDrive(int terminal, double value) { m_drives.at(std::size_t(terminal - 1)).value = value; }
 
@@ -699,16 +702,17 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         // stacked channels that are off): kCrawlFactor times the step is
         // taken where the circuit's residual there, evaluated without
         // bounds, is lower than after the plain step.
-        Eigen::VectorXd far = step;
+        Eigen::VectorXd far;
         bool crawl = false;
         if (bounded && !guesses && lastStep.size() == step.size())
             for (int n : m_unheld) {
                 if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
                     continue;
+                if (!crawl) far = step;
                 far[n] = kCrawlFactor * step[n];
                 crawl = true;
             }
-        lastStep = step;
+        if (!m_unheld.empty()) lastStep = step;
         if (crawl) {
             std::vector<std::vector<double>> origin;
             std::swap(origin, a.origin);
@@ -743,7 +747,8 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     m_refusal.clear();
     m_refusals = 0;
     DcSolution solution;
-    Attempt plain;
+    Attempt& plain = *m_plain;
+    plain.iterations = 0;
     Eigen::VectorXd x = from;
     bool done = Newton(x, guesses, 1.0, 0.0, plain, true);
     solution.iterations = plain.iterations;

@@ -44,6 +44,7 @@
 // open sensor reference, a shell left open, a current-driven terminal) are
 // tied to ground by gmin.
 #include <Eigen/Dense>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     // of the wrong length, a linear component without a finite admittance
     // at 0 Hz, or a circuit that is singular even with gmin.
     DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, DcOptions options = {});
+    ~DcAnalysis();
+    DcAnalysis(const DcAnalysis&) = delete;
+    DcAnalysis& operator=(const DcAnalysis&) = delete;
 
     FlatCircuit& Circuit() { return m_circuit; }
     const FlatCircuit& Circuit() const { return m_circuit; }
@@ -174,6 +178,9 @@ private:
     Eigen::PartialPivLU<Eigen::MatrixXd> m_eliminatedLu;
     std::vector<int> m_gminNodes;
     std::vector<JoinedGroup> m_joined;
+    // Plain Newton's state, kept from one solve to the next for its storage
+    // (a sweep solves a point in two or three iterations).
+    std::unique_ptr<Attempt> m_plain;
     // The last step a model refused in this solve (named by Refused), and how many it refused.
     std::string m_refusal;
     int m_refusals = 0;
