@@ -132,8 +132,10 @@ void NonlinearEvaluator::Linearise(int opIndex, const std::vector<double>& volta
         // Outside its domain a model answers NaN; its derivatives there are
         // not asked for (the model would report them as not finite).
         for (int b = 1; b <= nb; ++b)
-            if (std::isnan(s.I(b, 1)) || (charges && std::isnan(s.Q(b, 1))))
-                throw EvaluationError("the model answered NaN");
+            for (const auto& [what, value] : {std::pair{"I", s.I(b, 1)}, std::pair{"Q", charges ? s.Q(b, 1) : 0.0}})
+                if (std::isnan(value))
+                    throw EvaluationError(std::string("the model answered NaN for ") + what + "(" +
+                                          m_names[std::size_t(b - 1)] + ")");
         Check(m_nBranch->CalcIQDerivs(opIndex, s.V.Table(), s.dI.Table(), dQ), "CalcIQDerivs");
         for (int b = 1; b <= nb; ++b) {
             out.current[std::size_t(b - 1)] = Defined(s.I(b, 1));
@@ -152,7 +154,21 @@ void NonlinearEvaluator::Linearise(int opIndex, const std::vector<double>& volta
     }
     for (const auto* values : {&out.current, &out.charge, &out.dCurrent, &out.dCharge})
         for (double value : *values)
-            if (std::isnan(value)) throw EvaluationError("the model answered NaN");
+            if (std::isnan(value)) throw EvaluationError("the model answered " + NonFiniteOutput(out, m_names));
+}
+
+std::string NonFiniteOutput(const Linearisation& lin, const std::vector<std::string>& names) {
+    const std::size_t nb = names.size();
+    const auto name = [&](std::size_t b) { return b < nb ? names[b] : "B" + std::to_string(b + 1); };
+    const auto number = [](double value) { return std::string(std::isnan(value) ? "NaN" : value > 0 ? "inf" : "-inf"); };
+    for (const auto& [values, what] : {std::pair{&lin.current, "I"}, std::pair{&lin.charge, "Q"}})
+        for (std::size_t o = 0; o < values->size(); ++o)
+            if (!std::isfinite((*values)[o])) return number((*values)[o]) + " for " + what + "(" + name(o) + ")";
+    for (const auto& [values, what] : {std::pair{&lin.dCurrent, "I"}, std::pair{&lin.dCharge, "Q"}})
+        for (std::size_t k = 0; nb && k < values->size(); ++k)
+            if (!std::isfinite((*values)[k]))
+                return number((*values)[k]) + " for d " + what + "(" + name(k / nb) + ") / d V(" + name(k % nb) + ")";
+    return "";
 }
 
 NonlinearEvaluator::~NonlinearEvaluator() {

@@ -67,6 +67,11 @@ struct Linearisation {
     std::vector<double> dCharge;
 };
 
+// The first current, charge or derivative of lin that is not finite, named
+// by the branches it belongs to ("NaN for d I(Vgs) / d V(Vds)", names[b] naming
+// branch b + 1); empty when every one is finite.
+std::string NonFiniteOutput(const Linearisation& lin, const std::vector<std::string>& names);
+
 // Whether the model answers the simulator's nonlinear entry: a linear
 // model (admittance only) has none.
 bool HasNonlinearEntry(IKElectModel* model);

@@ -97,6 +97,9 @@ constexpr double kMaxNodeStep = 4.0;
 // as the last (within kCrawlSame of it) tries kCrawlFactor times the step.
 constexpr double kCrawlFactor = 4.0;
 constexpr double kCrawlSame = 0.03;
+// A row's residual within this fraction of its largest term is round-off:
+// a sum of a few dozen terms rounds to within some ulps of the largest.
+constexpr double kRoundOff = 16.0 * DBL_EPSILON;
 // Floating groups (see SumFloatingGroups): nodes that nothing linear holds,
 // joined by nonlinear branches whose conductance is at least kGroupTie of
 // their row's diagonal.
@@ -202,7 +205,10 @@ DcAnalysis::DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, 
     m_size = circuit.Unknowns();
     AssembleLinear();
     Condense();
+    m_plain = std::make_unique<Attempt>();
 }
+
+DcAnalysis::~DcAnalysis() = default;
 
 void DcAnalysis::SetDrive(int terminal, double value) { m_drives.at(std::size_t(terminal - 1)).value = value; }
 
@@ -496,6 +502,7 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
             // that is not finite.
             if (trial) {
                 m_circuit.TakeModelMessages();
+                Refused(l, error.what());
                 return false;
             }
             ModelFailed(l, error.what());
@@ -513,10 +520,29 @@ bool DcAnalysis::Load(const Eigen::VectorXd& x, bool guesses, const Eigen::Vecto
             }
         }
     }
-    return a.F.allFinite() && a.J.allFinite();
+    if (a.F.allFinite() && a.J.allFinite()) return true;
+    for (std::size_t k = 0; k < c.Leaves().size(); ++k)
+        if (c.Leaves()[k].role == LeafRole::Nonlinear)
+            if (const std::string output = NonFiniteOutput(a.leaves[k], c.Leaves()[k].evaluator->BranchNames());
+                !output.empty()) {
+                Refused(c.Leaves()[k], "the model answered " + output);
+                break;
+            }
+    return false;
+}
+
+void DcAnalysis::Refused(const CircuitLeaf& leaf, const std::string& what) {
+    m_refusal = FlatCircuit::Describe(leaf.leaf) + " (" + leaf.leaf.element + "): " + what;
+    ++m_refusals;
 }
 
 bool DcAnalysis::Converged(const Eigen::VectorXd& x, const Eigen::VectorXd& dx, const Attempt& a) const {
+    // Every row balanced within the round-off of its largest term: the
+    // iterate is as exact as the arithmetic allows, and the update solved
+    // from that residual is round-off too, redrawn at every step (a branch
+    // current beside 75 S at 60 V moves by 1e-11 A, beyond abstol; a node
+    // that only gmin holds at 9e9 V by 1 %, beyond reltol).
+    if ((a.F.array().abs() <= kRoundOff * a.magnitude.array()).all()) return true;
     const int nodes = m_circuit.Nodes();
     for (Eigen::Index i = 0; i < x.size(); ++i) {
         // Node unknowns are voltages and node rows currents; the others the other way round.
@@ -676,16 +702,17 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         // stacked channels that are off): kCrawlFactor times the step is
         // taken where the circuit's residual there, evaluated without
         // bounds, is lower than after the plain step.
-        Eigen::VectorXd far = step;
+        Eigen::VectorXd far;
         bool crawl = false;
         if (bounded && !guesses && lastStep.size() == step.size())
             for (int n : m_unheld) {
                 if (!(step[n] * lastStep[n] > 0.0) || std::fabs(step[n] - lastStep[n]) > kCrawlSame * std::fabs(lastStep[n]))
                     continue;
+                if (!crawl) far = step;
                 far[n] = kCrawlFactor * step[n];
                 crawl = true;
             }
-        lastStep = step;
+        if (!m_unheld.empty()) lastStep = step;
         if (crawl) {
             std::vector<std::vector<double>> origin;
             std::swap(origin, a.origin);
@@ -717,8 +744,11 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     Eigen::VectorXd from = Eigen::VectorXd::Zero(Eigen::Index(m_kept.size()));
     for (std::size_t i = 0; start && i < m_kept.size(); ++i) from[Eigen::Index(i)] = start->x[m_kept[i]];
     const bool guesses = !start;
+    m_refusal.clear();
+    m_refusals = 0;
     DcSolution solution;
-    Attempt plain;
+    Attempt& plain = *m_plain;
+    plain.iterations = 0;
     Eigen::VectorXd x = from;
     bool done = Newton(x, guesses, 1.0, 0.0, plain, true);
     solution.iterations = plain.iterations;
@@ -773,7 +803,10 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
         throw ConvergenceError("no convergence after " + std::to_string(solution.iterations) +
                                " iterations (Newton, gmin stepping, source stepping); the largest residual, " +
                                (residual.size() ? Number(residual[worst]) : std::string("?")) + unit + ", is at " +
-                               UnknownName(worst));
+                               UnknownName(worst) +
+                               (m_refusals ? "; " + std::to_string(m_refusals) + " step(s) refused, the last where " +
+                                                 m_refusal
+                                           : std::string()));
     }
     // The eliminated branch currents follow from the others.
     solution.x = Eigen::VectorXd::Zero(m_size);

@@ -44,6 +44,7 @@
 // open sensor reference, a shell left open, a current-driven terminal) are
 // tied to ground by gmin.
 #include <Eigen/Dense>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ public:
     // of the wrong length, a linear component without a finite admittance
     // at 0 Hz, or a circuit that is singular even with gmin.
     DcAnalysis(FlatCircuit& circuit, std::vector<TerminalDrive> drives, DcOptions options = {});
+    ~DcAnalysis();
+    DcAnalysis(const DcAnalysis&) = delete;
+    DcAnalysis& operator=(const DcAnalysis&) = delete;
 
     FlatCircuit& Circuit() { return m_circuit; }
     const FlatCircuit& Circuit() const { return m_circuit; }
@@ -111,9 +115,10 @@ public:
     const std::vector<JoinedGroup>& JoinedGroups() const { return m_joined; }
 
     // Solves from the models' DC guesses, or from start when it is given.
-    // Throws ConvergenceError (with the iterations and the node of the
-    // largest residual) and AnalysisError naming the element whose model
-    // fails or answers NaN.
+    // Throws ConvergenceError (with the iterations, the node of the
+    // largest residual and the last component whose model refused a step:
+    // its current, charge or derivative not finite, named by branch) and
+    // AnalysisError naming the element whose model fails or answers NaN.
     DcSolution Solve(const DcSolution* start = nullptr);
 
     // The nonlinear leaves' branch voltages at a solution, per leaf (empty for other leaves).
@@ -149,6 +154,8 @@ private:
     std::string UnknownName(int index) const;
     std::string Undetermined(const Eigen::MatrixXd& J) const;
     [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);
+    // Keeps where a trial step was refused: the leaf and what its model answered.
+    void Refused(const CircuitLeaf& leaf, const std::string& what);
 
     FlatCircuit& m_circuit;
     std::vector<TerminalDrive> m_drives;
@@ -171,6 +178,12 @@ private:
     Eigen::PartialPivLU<Eigen::MatrixXd> m_eliminatedLu;
     std::vector<int> m_gminNodes;
     std::vector<JoinedGroup> m_joined;
+    // Plain Newton's state, kept from one solve to the next for its storage
+    // (a sweep solves a point in two or three iterations).
+    std::unique_ptr<Attempt> m_plain;
+    // The last step a model refused in this solve (named by Refused), and how many it refused.
+    std::string m_refusal;
+    int m_refusals = 0;
 };
 
 }  // namespace zar::host

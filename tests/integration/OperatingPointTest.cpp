@@ -218,7 +218,7 @@ TEST_F(OperatingPointTest, RefusalsNameTheirCause) {
         {"a loop of ideal sources", "DCVS", {}, {{}, {}}, "singular at DC"},
         {"no solution", "TEST_DIODE", {"GJ=0"}, {{DriveKind::Current, -1.0}, {}}, "no convergence after"},
         {"NaN from a model", "TEST_DIODE", {"FAIL=1"}, {{DriveKind::Voltage, 0.5}, {}},
-         "component _TEST_DIODE_CORE(2) (_TEST_DIODE_CORE): the model answered NaN"},
+         "component _TEST_DIODE_CORE(2) (_TEST_DIODE_CORE): the model answered NaN for I(B1)"},
         {"a model that fails", "TEST_DIODE", {"FAIL=2"}, {{DriveKind::Voltage, 0.5}, {}},
          "the test diode was told to fail"},
     };
@@ -257,6 +257,39 @@ TEST_F(OperatingPointTest, NodesThatOnlyLeakageHoldsSettleWhereItBalances) {
         EXPECT_EQ(s.method, "Newton");
         EXPECT_LE(s.iterations, 20);
         for (int node : {3, 4}) ExpectClose(s.x[node - 1], c.middle, 1e-9, "node " + std::to_string(node));
+    }
+}
+
+// With the command line's tolerances, a node that pA leakage holds near
+// 100 V balances its currents: at every node the elements' own currents
+// (the resistors' by Ohm's law, the junction's in closed form) sum to
+// within reltol of the largest plus abstol. The voltage update is no test
+// there (reltol of 100 V is 0.1 V, four of the junction's e-folds): the node
+// rows' residual tolerance holds the junction at its 0.2 pA, not at 0.3 uA.
+TEST_F(OperatingPointTest, ALeakageNodeBalancesItsCurrentsAtTheDefaultTolerances) {
+    constexpr double r1 = 1e12, r2 = 1e12, rs = 1.0, is = 1e-14, gj = 1e-12;
+    Biased b("TEST_DIODE_DIV", {"R1=1e12", "R2=1e12", "RS=1", "CJO=0", "TT=0"},
+             {{DriveKind::Voltage, 200.0}, {DriveKind::Voltage, 100.0}});
+    const DcSolution s = b.dc.Solve();
+    const double v1 = s.x[0], v2 = s.x[1], v3 = s.x[2], v4 = s.x[3];
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;  // the test diode's constants
+    const double iR1 = (v1 - v3) / r1, iR2 = v3 / r2, iRS = (v3 - v4) / rs;
+    const double iD = is * std::expm1((v4 - v2) / vt) + gj * (v4 - v2);
+    // Per node, the currents that leave it.
+    const std::vector<std::pair<std::string, std::vector<double>>> nodes = {
+        {"terminal 1", {-s.terminalCurrents[0], iR1}},
+        {"terminal 2", {-s.terminalCurrents[1], -iD}},
+        {"node 3", {-iR1, iR2, iRS}},
+        {"node 4", {-iRS, iD}},
+    };
+    const zar::host::DcOptions defaults;
+    for (const auto& [node, currents] : nodes) {
+        double sum = 0.0, largest = 0.0;
+        for (double i : currents) {
+            sum += i;
+            largest = std::max(largest, std::fabs(i));
+        }
+        EXPECT_LE(std::fabs(sum), defaults.reltol * largest + defaults.abstol) << node << ": " << sum << " A";
     }
 }
 
