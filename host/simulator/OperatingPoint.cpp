@@ -93,6 +93,14 @@ double BoundedVoltage(double v, double from, const Linearisation& lin, std::size
 constexpr double kPseudoStart = 0.2;
 constexpr double kPseudoEnd = 1e-9;
 constexpr double kMaxNodeStep = 4.0;
+// A heated node steps at most this far below its heat sink (the lowest of
+// the terminals its thermal network reaches): a channel that dissipates
+// power is never colder than its sink, yet the linearised power of an
+// iterate far from the solution may ask for a temperature a hundred kelvin
+// under it, where a cold model's currents run away or leave their domain.
+// The margin lets a solution just under the sink (a model whose power
+// rounds below 0) be reached.
+constexpr double kSinkMargin = 20.0;  // kelvin
 // A node that only nonlinear branches hold and that moves by the same step
 // as the last (within kCrawlSame of it) tries kCrawlFactor times the step.
 constexpr double kCrawlFactor = 4.0;
@@ -112,8 +120,9 @@ constexpr double kGroupTie = 1e-6;
 // refused.
 class NewtonMatrix {
 public:
-    // pseudo is added to the equilibrated diagonal of the rows given.
-    // False when the matrix is singular.
+    // pseudo is added to the equilibrated diagonal of the rows given, and
+    // more on those whose row, the other unknowns solved out, is negative
+    // (see Stabilise). False when the matrix is singular.
     bool Factor(const Eigen::MatrixXd& J, bool equilibrate, const std::vector<int>& rows = {}, double pseudo = 0.0) {
         m_scaled = equilibrate;
         if (!equilibrate) {
@@ -128,7 +137,15 @@ public:
         if (pseudo > 0.0)
             for (int n : rows) m_matrix(n, n) += pseudo;
         m_lu.compute(m_matrix);
-        return !IsSingular(m_lu);
+        return !IsSingular(m_lu) && Stabilise(rows);
+    }
+
+    // J^-1 e_n: the step that a unit residual on row n alone asks for.
+    Eigen::VectorXd Column(int n) const {
+        Eigen::VectorXd unit = Eigen::VectorXd::Zero(m_lu.rows());
+        unit[n] = m_scaled ? m_rows[n] : 1.0;
+        const Eigen::VectorXd column = m_lu.solve(unit);
+        return m_scaled ? m_cols.cwiseProduct(column) : column;
     }
 
     // The Newton step -J^-1 F.
@@ -138,11 +155,67 @@ public:
     }
 
 private:
+    // A heated node's row, the other unknowns solved out, is its heat
+    // conductance less the growth of its channels' power with temperature
+    // (1 / (J^-1)_nn). Where the power grows faster (the electrothermal
+    // loop's gain above 1, as a channel linearised far from the solution
+    // may give), Newton steps the node against its own heat balance: up
+    // while more heat leaves than enters, and on to thousands of kelvin.
+    // The row is given that much again on its diagonal, so that the step
+    // follows the heat balance as the pseudo-transient term's does.
+    bool Stabilise(const std::vector<int>& rows) {
+        bool raised = false;
+        for (int n : rows) {
+            // (J^-1)_nn, equilibrated.
+            const double inverse = Column(n)[n] / (m_rows[n] * m_cols[n]);
+            if (inverse < 0.0) {
+                m_matrix(n, n) -= 2.0 / inverse;
+                raised = true;
+            }
+        }
+        if (raised) m_lu.compute(m_matrix);
+        return !IsSingular(m_lu);
+    }
+
     Eigen::MatrixXd m_matrix;  // the equilibrated matrix, kept for its storage
     Eigen::PartialPivLU<Eigen::MatrixXd> m_lu;
     Eigen::VectorXd m_rows, m_cols;
     bool m_scaled = false;
 };
+
+// The largest step of a node in bounded Newton: kMaxNodeStep times its
+// magnitude or kMinBoundedStep.
+double NodeStepBound(double x) { return kMaxNodeStep * std::max(kMinBoundedStep, std::fabs(x)); }
+
+// Holds the heated nodes' Newton steps within the node step bound and
+// kSinkMargin below their sinks, and steps the other unknowns to solve
+// their rows with the heated nodes so held: a thermal node clipped alone
+// leaves the electrical nodes on a step that assumed its temperature, and
+// they swing around the power it no longer matches. sinks[k]: the rows of
+// the terminals heated row k's thermal network reaches.
+void HoldHeatedSteps(const std::vector<int>& heated, const std::vector<std::vector<int>>& sinks,
+                     const Eigen::VectorXd& x, const NewtonMatrix& matrix, Eigen::VectorXd& step) {
+    const Eigen::Index k = Eigen::Index(heated.size());
+    Eigen::VectorXd held(k), free(k);
+    bool clipped = false;
+    for (Eigen::Index i = 0; i < k; ++i) {
+        const int h = heated[std::size_t(i)];
+        double sink = HUGE_VAL;
+        for (int t : sinks[std::size_t(i)]) sink = std::min(sink, x[t]);
+        const double bound = NodeStepBound(x[h]);
+        free[i] = step[h];
+        held[i] = std::max(std::clamp(step[h], -bound, bound), std::min(x[h], sink - kSinkMargin) - x[h]);
+        clipped = clipped || held[i] != free[i];
+    }
+    if (!clipped) return;
+    // step + W t, W's columns J^-1 e_h: every other row still solved, the
+    // heated rows' steps set to held.
+    Eigen::MatrixXd W(step.size(), k), onHeated(k, k);
+    for (Eigen::Index i = 0; i < k; ++i) W.col(i) = matrix.Column(heated[std::size_t(i)]);
+    for (Eigen::Index i = 0; i < k; ++i) onHeated.row(i) = W.row(heated[std::size_t(i)]);
+    step += W * onHeated.partialPivLu().solve(held - free);
+    for (Eigen::Index i = 0; i < k; ++i) step[heated[std::size_t(i)]] = held[i];
+}
 
 // Branch o's current linearised where its leaf was evaluated (at), at the
 // branch voltages v.
@@ -353,10 +426,12 @@ void DcAnalysis::AssembleLinear() {
     for (int n : grounded) heated[std::size_t(apart.Find(n))] = 1;
     for (int n : bridged) heated[std::size_t(apart.Find(n))] = 0;
     for (int n = c.Terminals() + 1; n <= c.Nodes(); ++n) {
-        bool terminal = false;
-        for (int t = 1; t <= c.Terminals(); ++t) terminal = terminal || apart.Find(t) == apart.Find(n);
-        if (terminal && heated[std::size_t(apart.Find(n))]) {
+        std::vector<int> sinks;
+        for (int t = 1; t <= c.Terminals(); ++t)
+            if (apart.Find(t) == apart.Find(n)) sinks.push_back(c.NodeIndex(t));
+        if (!sinks.empty() && heated[std::size_t(apart.Find(n))]) {
             m_heated.push_back(c.NodeIndex(n));
+            m_heatSinks.push_back(sinks);
             m_heatedNode[std::size_t(n)] = 1;
         }
     }
@@ -693,8 +768,9 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
         // evaluated within bounds of a voltage the iterate has left) does
         // not run hundreds of kelvin ahead of where its leaves are evaluated.
         Eigen::VectorXd step = dx;
+        if (bounded && !guesses && !m_heated.empty()) HoldHeatedSteps(m_heated, m_heatSinks, x, matrix, step);
         for (int n = 0; bounded && !guesses && n < m_circuit.Nodes(); ++n) {
-            const double bound = kMaxNodeStep * std::max(kMinBoundedStep, std::fabs(x[n]));
+            const double bound = NodeStepBound(x[n]);
             step[n] = std::clamp(step[n], -bound, bound);
         }
         // A node that only nonlinear branches hold crawls by the same step

@@ -23,8 +23,14 @@
 // a pseudo-transient term after its first step: every heated node held to
 // its last iterate by a fifth of its row's scale, relaxed by the ratio of
 // successive residual norms as the residual falls and dropped near
-// convergence; no node moves by more than four times its magnitude or 8 V
-// in one step; and a group of nodes that nothing linear holds, tied to each
+// convergence, and raised on a heated node whose row, the other unknowns
+// solved out, is negative (its channels' power growing faster with
+// temperature than its heat leaves: the step would run against the heat
+// balance); no node moves by more than four times its magnitude or 8 V
+// in one step, nor a heated node to more than 20 K below its heat sink
+// (the lowest terminal its thermal network reaches), and where a heated
+// node's step is so held the other unknowns take the step that solves
+// their rows with it; and a group of nodes that nothing linear holds, tied to each
 // other by nonlinear branches, has its summed current equation assembled
 // without its inner branches in place of its first node's row; a node that
 // nothing linear holds and that moves by the same step again is tried four
@@ -164,6 +170,7 @@ private:
     std::vector<int> m_driveIndex;  // unknown of terminal t's source current, -1 when none
     Eigen::MatrixXd m_full;          // the linear part over every unknown, gmin ties included
     std::vector<int> m_heated;  // the rows of the heated nodes (see AssembleLinear)
+    std::vector<std::vector<int>> m_heatSinks;  // per heated row, the rows of the terminals its group holds
     std::vector<char> m_heatedNode;  // [node], 0..N: heated
     std::vector<int> m_unheld;       // the node rows that nothing linear holds (see Condense)
     Eigen::VectorXd m_stampSources;  // the stamps' DC sources, on their branch rows

@@ -400,6 +400,44 @@ TEST_F(GaNGridTest, OnePathBiasedBesideACold) {
     EXPECT_LE(s.iterations, 40);
 }
 
+// Cold or pinched-off devices off the grid (a path's gate below -4 V, the
+// device at 230 to 340 K): the first steps' linearised channel power asks
+// for a thermal node a hundred kelvin under its sink, or, past an
+// electrothermal loop gain above 1, for thousands of kelvin; plain Newton
+// then failed (a singular matrix, a thermal node doubling to 1e8 K, a model
+// answering NaN below absolute zero) and gmin or source stepping took 79 to
+// 5485 iterations, or none converged.
+TEST_F(GaNGridTest, ColdAndPinchedOffBiasesByNewton) {
+    struct Case {
+        const char* device;
+        const char* temperature;  // "" for the default
+        std::vector<std::pair<int, double>> bias;
+    };
+    const Case cases[] = {
+        {"Orlek_GNW7A_200P_V0p1", "339.16", {{1, 12.1183}, {2, -5.6464}, {3, 37.1301}, {4, -1.7819}}},
+        {"Orlek_GNW7A_100P_V1p0", "234.24", {{1, 16.1474}, {2, 0.34}, {3, 53.9171}, {4, -4.0969}}},
+        {"Orlek_GNW7B_30_V0p1", "259.2", {{1, 21.9139}, {2, -5.0532}}},
+        {"Orlek_GNW7A_200P_V0p1", "", {{1, 13.7977}, {2, -1.4898}, {3, 12.6147}, {4, -5.5894}}},
+        {"Orlek_GNW7A_50_V0p13", "232.54", {{1, 34.3435}, {2, -5.3539}}},
+        {"Orlek_GNW7B_10_V1p1", "244.24", {{1, 10.6539}, {2, -1.0869}}},
+        {"Orlek_GNW7A_200P_V0p1", "264.36", {{1, 24.8676}, {2, -2.2175}, {3, 58.4633}, {4, -1.7953}}},
+    };
+    for (const Case& c : cases) {
+        const int terminals = c.bias.size() == 4 ? 6 : 4;
+        std::vector<std::string> settings;
+        if (*c.temperature) settings.push_back(std::string("SIMULATION_TEMPERATURE=") + c.temperature);
+        zar::test::BiasedCircuit placed(
+            c.device, settings,
+            std::vector<zar::host::TerminalDrive>(std::size_t(terminals), {zar::host::DriveKind::Voltage, 0.0}), {0.0},
+            {}, true);
+        for (const auto& [terminal, volts] : c.bias) placed.dc.SetDrive(terminal, volts);
+        SCOPED_TRACE(std::string(c.device) + " at " + c.temperature + " K");
+        const zar::host::DcSolution s = placed.dc.Solve();
+        EXPECT_EQ(s.method, "Newton");
+        EXPECT_LE(s.iterations, 40);
+    }
+}
+
 // The operating points do not depend on how the solver reaches them: the
 // terminal currents of every device at six grid points, solved to tight
 // tolerances, are those of the fixture, which bounded Newton on the
