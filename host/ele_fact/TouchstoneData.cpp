@@ -31,6 +31,16 @@ struct Format {
     double reference = 50.0;
 };
 
+// A word of the file in quotes for a message, its bytes outside printable
+// ASCII as \xHH (appended in place: GCC 12 takes "'" + text + "'" for an
+// overlapping copy in an optimised build).
+std::string Quoted(std::string_view word) {
+    std::string quoted(1, '\'');
+    quoted += zar::platform::PrintableText(word);
+    quoted += '\'';
+    return quoted;
+}
+
 // The words of a line: runs of bytes between spaces and tabs. Every other
 // byte belongs to a word, which must then read as what it stands for.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -69,16 +79,16 @@ public:
                 m_format.reference = Number(words[k]);
                 if (!(m_format.reference > 0.0)) Fail("the reference resistance must be positive");
             } else
-                Fail("unknown option '" + zar::platform::PrintableText(words[k]) + "'");
+                Fail("unknown option " + Quoted(words[k]));
         }
     }
 
     // A decimal number, read to the nearest double: a value too small for
     // one reads as the nearest (0 or a subnormal), one too large is refused.
     double Number(std::string_view word) const {
-        if (word.empty() || DecimalNumberLength(word) != word.size()) Fail("'" + zar::platform::PrintableText(word) + "' is not a number");
+        if (word.empty() || DecimalNumberLength(word) != word.size()) Fail(Quoted(word) + " is not a number");
         const double value = DecimalNumberValue(word);
-        if (!std::isfinite(value)) Fail("'" + std::string(word) + "' is not a finite number");
+        if (!std::isfinite(value)) Fail(Quoted(word) + " is not a finite number");
         return value;
     }
 
