@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ZAR_Common/AssertionLog.h"
 #include "ele_fact/FactoryExports.h"
 #include "platform/com_ptr.h"
 #include "platform/text.h"
@@ -21,6 +22,7 @@ IKItemTransformer* FindHostItemTransformer(const std::string& name) {
 
 HRESULT ItemTranslation::Client::ReportError(const char* text) {
     errors.emplace_back(text ? text : "");
+    FlushAssertionRepeats();  // a pending repeat count belongs before this line
     std::fprintf(stderr, "zarsim: %s\n", zar::platform::PrintableText(errors.back()).c_str());
     return S_OK;
 }
