@@ -111,7 +111,9 @@ public:
             else
                 StampLinear(system, noise, leaf, point);
         }
-        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin))
+        double kelvin = 0.0;
+        m_instance.Element().GetTemperature(&kelvin);
+        for (const Eigen::Index k : TieUnreachedNodes(system.Matrix(), m_terminals, nodes, ties.gmin, {}, &noise, kelvin))
             NoteTiedNode(ties.nodes, "node " + std::to_string(k + 1));
         LinearPoint result;
         result.frequency = frequency;
@@ -120,7 +122,11 @@ public:
         // Terminals joined by ideal shorts (0 V sensors) have no Y: then
         // the noise as waves.
         const bool admittance = Reduce(system.Matrix(), noise, noiseComputed, result);
-        Terminated(system.Matrix(), !admittance && noiseComputed ? &noise : nullptr, z0, result);
+        try {
+            Terminated(system.Matrix(), !admittance && noiseComputed ? &noise : nullptr, z0, result);
+        } catch (const InaccurateSolve& error) {
+            throw AnalysisError(std::string(error.what()) + " at " + FrequencyText(frequency));
+        }
         return result;
     }
 

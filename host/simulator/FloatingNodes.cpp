@@ -5,11 +5,16 @@
 namespace zar::host {
 
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
-                                            double gmin, const std::vector<Eigen::Index>& tied) {
+                                            double gmin, const std::vector<Eigen::Index>& tied,
+                                            Eigen::MatrixXcd* noise, double kelvin) {
+    const auto tie = [&](Eigen::Index k) {
+        a(k, k) += gmin;
+        if (noise) (*noise)(k, k) += gmin * kelvin / 290.0;
+    };
     const Eigen::Index n = a.rows();
     std::vector<bool> reached(static_cast<std::size_t>(n), false), grounded(static_cast<std::size_t>(n), false);
     for (const Eigen::Index k : tied) {
-        a(k, k) += gmin;
+        tie(k);
         grounded[static_cast<std::size_t>(k)] = true;
     }
     std::vector<Eigen::Index> pending;
@@ -31,7 +36,7 @@ std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index te
     std::vector<Eigen::Index> unreached;
     for (Eigen::Index k = terminals; k < nodes; ++k)
         if (!reached[static_cast<std::size_t>(k)]) {
-            a(k, k) += gmin;
+            tie(k);
             unreached.push_back(k);
         }
     return unreached;

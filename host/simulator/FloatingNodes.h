@@ -22,8 +22,12 @@ inline constexpr double kDefaultGmin = 1e-12;
 // to carry it away, stays singular at every frequency. Then the nodes that
 // no chain of non-zero entries of a, in either direction, joins to a
 // terminal or to ground get gmin too; those are returned in order.
+// Given noise (the correlation of the sources on a's rows, normalised to
+// 4kT0), each tie adds its thermal noise there, gmin kelvin / T0 (T0 =
+// 290 K), as any conductance of the circuit at that temperature does.
 std::vector<Eigen::Index> TieUnreachedNodes(Eigen::MatrixXcd& a, Eigen::Index terminals, Eigen::Index nodes,
-                                            double gmin, const std::vector<Eigen::Index>& tied = {});
+                                            double gmin, const std::vector<Eigen::Index>& tied = {},
+                                            Eigen::MatrixXcd* noise = nullptr, double kelvin = 0.0);
 
 // Adds a tied node's name to the list of a sweep unless it is there.
 void NoteTiedNode(std::vector<std::string>& names, std::string name);

@@ -55,6 +55,8 @@ std::vector<LinearPoint> RunLinearAnalysis(PlacedInstance& instance, double z0, 
             result.s = AdmittanceToScattering(result.y, z0);
         } catch (const std::domain_error& error) {
             throw AnalysisError(std::string(error.what()) + " (" + FrequencyText(result.frequency) + ")");
+        } catch (const InaccurateSolve& error) {
+            throw AnalysisError(std::string(error.what()) + " at " + FrequencyText(result.frequency));
         }
         points.push_back(std::move(result));
     }

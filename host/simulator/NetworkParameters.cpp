@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -44,49 +45,61 @@ int Exponent(double x) {
 
 }  // namespace
 
-EquilibratedLu::EquilibratedLu(const Eigen::MatrixXcd& m) {
+EquilibratedLu::EquilibratedLu(const Eigen::MatrixXcd& m) : m_matrix(m), m_magnitudes(m.cwiseAbs()) {
     // Rows to a largest entry in [0.5, 1], then columns likewise.
     std::vector<int> rows(std::size_t(m.rows())), columns(std::size_t(m.cols()), 0);
-    for (Eigen::Index i = 0; i < m.rows(); ++i) rows[std::size_t(i)] = -Exponent(m.row(i).cwiseAbs().maxCoeff());
+    for (Eigen::Index i = 0; i < m.rows(); ++i) rows[std::size_t(i)] = -Exponent(m_magnitudes.row(i).maxCoeff());
     for (Eigen::Index j = 0; j < m.cols(); ++j) {
         double largest = 0.0;
         for (Eigen::Index i = 0; i < m.rows(); ++i)
-            largest = std::max(largest, std::ldexp(std::abs(m(i, j)), rows[std::size_t(i)]));
+            if (m_magnitudes(i, j) != 0.0) largest = std::max(largest, std::ldexp(m_magnitudes(i, j), rows[std::size_t(i)]));
         columns[std::size_t(j)] = -Exponent(largest);
     }
-    Factor(m, std::move(columns));
+    Factor(std::move(columns), m_own);
+    m_singular = m_own.singular;
 }
 
 EquilibratedLu::EquilibratedLu(const Eigen::MatrixXcd& m, const Eigen::MatrixXcd& b) : EquilibratedLu(m) {
     if (m_singular) return;
-    const Eigen::MatrixXcd x = Solve(b);
+    const Eigen::MatrixXcd x = SolveWith(m_own, b, false);
     if (!x.allFinite()) return;
     // Each unknown to the scale of its solution, so that pivoting weighs
     // terms of like size: the currents of a near short against those of
     // its terminations.
     std::vector<int> columns(std::size_t(m.cols()), 0);
     for (Eigen::Index j = 0; j < m.cols(); ++j) columns[std::size_t(j)] = Exponent(x.row(j).cwiseAbs().maxCoeff());
-    Factor(m, columns);
+    Factor(std::move(columns), m_fitted.emplace());
+    if (m_fitted->singular) m_fitted.reset();
 }
 
-void EquilibratedLu::Factor(const Eigen::MatrixXcd& m, std::vector<int> columns) {
+void EquilibratedLu::Factor(std::vector<int> columns, Factors& f) const {
+    const Eigen::MatrixXcd& m = m_matrix;
     const Eigen::Index n = m.rows();
-    m_colExponents = std::move(columns);
-    m_rowExponents.assign(std::size_t(n), 0);
-    Eigen::MatrixXcd scaled(n, m.cols());
+    f.colExponents = std::move(columns);
+    f.rowExponents.assign(std::size_t(n), 0);
+    Eigen::MatrixXcd scaled = Eigen::MatrixXcd::Zero(n, m.cols());
+    Eigen::VectorXd columnSums = Eigen::VectorXd::Zero(m.cols());
     for (Eigen::Index i = 0; i < n; ++i) {
         double largest = 0.0;
         for (Eigen::Index j = 0; j < m.cols(); ++j)
-            largest = std::max(largest, std::ldexp(std::abs(m(i, j)), m_colExponents[std::size_t(j)]));
-        m_rowExponents[std::size_t(i)] = -Exponent(largest);
+            if (m_magnitudes(i, j) != 0.0)
+                largest = std::max(largest, std::ldexp(m_magnitudes(i, j), f.colExponents[std::size_t(j)]));
+        f.rowExponents[std::size_t(i)] = -Exponent(largest);
+        double rowSum = 0.0;
         for (Eigen::Index j = 0; j < m.cols(); ++j) {
-            const int e = m_rowExponents[std::size_t(i)] + m_colExponents[std::size_t(j)];
+            if (m(i, j) == 0.0) continue;
+            const int e = f.rowExponents[std::size_t(i)] + f.colExponents[std::size_t(j)];
             scaled(i, j) = {std::ldexp(m(i, j).real(), e), std::ldexp(m(i, j).imag(), e)};
+            const double magnitude = std::ldexp(m_magnitudes(i, j), e);
+            rowSum += magnitude;
+            columnSums(j) += magnitude;
         }
+        f.norms.first = std::max(f.norms.first, rowSum);
     }
-    m_lu.compute(scaled);
-    const auto pivots = m_lu.matrixLU().diagonal().cwiseAbs();
-    m_singular = n > 0 && (!(pivots.minCoeff() > 0.0) || !pivots.allFinite());
+    if (n > 0) f.norms.second = columnSums.maxCoeff();
+    f.lu.compute(scaled);
+    const auto pivots = f.lu.matrixLU().diagonal().cwiseAbs();
+    f.singular = n > 0 && (!(pivots.minCoeff() > 0.0) || !pivots.allFinite());
 }
 
 namespace {
@@ -104,13 +117,84 @@ Eigen::MatrixXcd Scaled(Eigen::MatrixXcd b, const std::vector<int>& exponents) {
 
 // m = R^-1 L C^-1 with L the LU's matrix: x = C L^-1 R b, and for m^T,
 // x = R L^-T C b.
-Eigen::MatrixXcd EquilibratedLu::Solve(const Eigen::MatrixXcd& b) const {
-    return Scaled(m_lu.solve(Scaled(b, m_rowExponents)), m_colExponents);
+Eigen::MatrixXcd EquilibratedLu::SolveWith(const Factors& f, const Eigen::MatrixXcd& b, bool transposed) const {
+    if (transposed) return Scaled(f.lu.transpose().solve(Scaled(b, f.colExponents)), f.rowExponents);
+    return Scaled(f.lu.solve(Scaled(b, f.rowExponents)), f.colExponents);
 }
 
-Eigen::MatrixXcd EquilibratedLu::SolveTransposed(const Eigen::MatrixXcd& b) const {
-    return Scaled(m_lu.transpose().solve(Scaled(b, m_colExponents)), m_rowExponents);
+Eigen::MatrixXcd EquilibratedLu::Residual(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b,
+                                          bool transposed) const {
+    if (transposed) return b - m_matrix.transpose() * x;
+    return b - m_matrix * x;
 }
+
+namespace {
+
+// The larger, NaN once either is.
+double Larger(double kept, double value) { return std::isnan(value) || value > kept ? value : kept; }
+
+}  // namespace
+
+// In the coordinates of the matrix's own scaling, where rows and unknowns
+// weigh alike: |R r| / (|R m C| |C^-1 x| + |R b|) in the maximum norm, for
+// m^T the same with R and C exchanged and the column-sum norm.
+double EquilibratedLu::BackwardError(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b,
+                                     const Eigen::MatrixXcd& residual, bool transposed) const {
+    const Factors& own = m_own;
+    const std::vector<int>& rows = transposed ? own.colExponents : own.rowExponents;
+    const std::vector<int>& unknowns = transposed ? own.rowExponents : own.colExponents;
+    const double norm = transposed ? own.norms.second : own.norms.first;
+    double worst = 0.0;
+    for (Eigen::Index k = 0; k < x.cols(); ++k) {
+        double r = 0.0, terms = 0.0, solution = 0.0;
+        for (Eigen::Index i = 0; i < x.rows(); ++i) {
+            r = Larger(r, std::ldexp(std::abs(residual(i, k)), rows[std::size_t(i)]));
+            terms = Larger(terms, std::ldexp(std::abs(b(i, k)), rows[std::size_t(i)]));
+            solution = Larger(solution, std::ldexp(std::abs(x(i, k)), -unknowns[std::size_t(i)]));
+        }
+        terms += norm * solution;
+        if (r == 0.0) continue;
+        if (!(r <= terms)) return std::numeric_limits<double>::infinity();
+        worst = std::max(worst, r / terms);
+    }
+    return worst;
+}
+
+// Each scaling in turn, refined while that halves the backward error (at
+// most five times: iterative refinement in working precision reaches
+// round-off in one or two steps where it converges at all).
+Eigen::MatrixXcd EquilibratedLu::Checked(const Eigen::MatrixXcd& b, bool transposed) const {
+    constexpr double kRoundOff = std::numeric_limits<double>::epsilon();
+    // The scaling for b's solutions serves m x = b first; the transposed
+    // system is another's and takes the matrix's own first.
+    std::vector<const Factors*> order{&m_own};
+    if (m_fitted) order.insert(transposed ? order.end() : order.begin(), &*m_fitted);
+    double best = std::numeric_limits<double>::infinity();
+    for (const Factors* f : order) {
+        Eigen::MatrixXcd x = SolveWith(*f, b, transposed);
+        Eigen::MatrixXcd residual = Residual(x, b, transposed);
+        double error = BackwardError(x, b, residual, transposed);
+        for (int step = 0; step < 5 && error > kRoundOff; ++step) {
+            const Eigen::MatrixXcd refined = x + SolveWith(*f, residual, transposed);
+            Eigen::MatrixXcd refinedResidual = Residual(refined, b, transposed);
+            const double refinedError = BackwardError(refined, b, refinedResidual, transposed);
+            if (!(refinedError <= 0.5 * error)) break;
+            x = refined;
+            residual = std::move(refinedResidual);
+            error = refinedError;
+        }
+        if (error <= kResidualTolerance) return x;
+        best = std::min(best, error);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1e", best);
+    throw InaccurateSolve(std::string("the circuit's equations are not solved within round-off (relative residual ") +
+                          text + ")");
+}
+
+Eigen::MatrixXcd EquilibratedLu::Solve(const Eigen::MatrixXcd& b) const { return Checked(b, false); }
+
+Eigen::MatrixXcd EquilibratedLu::SolveTransposed(const Eigen::MatrixXcd& b) const { return Checked(b, true); }
 
 Eigen::MatrixXcd PortExcitation(Eigen::Index size, Eigen::Index ports) {
     Eigen::MatrixXcd excitation = Eigen::MatrixXcd::Zero(size, ports);

@@ -1,6 +1,9 @@
 #pragma once
 // Conversions between the network parameters that zarsim reports.
 #include <complex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -29,28 +32,63 @@ bool IsSingular(const LU& lu) {
 // well posed with pivots far apart (a near short terminated in z0), so it
 // counts as singular only where a pivot vanishes or is not finite: an
 // ideal loop or a node that nothing holds gives an exact 0.
+//
+// Every solve is checked: each row's residual must lie within
+// kResidualTolerance of the sum of its terms' magnitudes (|m| |x| + |b|,
+// the componentwise backward error), which round-off keeps near 1e-16.
+// A solve above it is refined, then solved again on the other scaling; one
+// that no scaling solves throws InaccurateSolve, never returns its x.
 class EquilibratedLu {
 public:
+    static constexpr double kResidualTolerance = 1e-11;
+
+    // m must outlive the factorisation: the solves check their residuals on it.
     explicit EquilibratedLu(const Eigen::MatrixXcd& m);
-    // Scaled again for the solutions of m x = b: each unknown to the size of
+    explicit EquilibratedLu(Eigen::MatrixXcd&&) = delete;
+    // Also scaled for the solutions of m x = b: each unknown to the size of
     // its solution (found through the first scaling), each row then to a
     // largest entry in [0.5, 1]. Equilibration alone may balance a near
-    // short's current against the wrong terms.
+    // short's current against the wrong terms. That scaling serves m x = b
+    // first; an unknown whose solution is round-off of an exact 0 (a part
+    // of the circuit that b does not reach) gets a scale that leaves other
+    // right-hand sides, and the transposed system, unsolved: those solves
+    // fall back on the first scaling.
     EquilibratedLu(const Eigen::MatrixXcd& m, const Eigen::MatrixXcd& b);
+    EquilibratedLu(Eigen::MatrixXcd&&, const Eigen::MatrixXcd&) = delete;
     bool Singular() const { return m_singular; }
-    Eigen::Index Size() const { return m_lu.matrixLU().rows(); }
+    Eigen::Index Size() const { return m_matrix.rows(); }
     // x with m x = b, and with m^T x = b.
     Eigen::MatrixXcd Solve(const Eigen::MatrixXcd& b) const;
     Eigen::MatrixXcd SolveTransposed(const Eigen::MatrixXcd& b) const;
 
 private:
-    // The LU of m with its columns scaled by 2^columns and its rows as above.
-    void Factor(const Eigen::MatrixXcd& m, std::vector<int> columns);
+    // The LU of m with its columns scaled by 2^columns and its rows to a
+    // largest entry in [0.5, 1].
+    struct Factors {
+        std::vector<int> rowExponents;  // row i scaled by 2^rowExponents[i]
+        std::vector<int> colExponents;
+        Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
+        bool singular = false;
+        std::pair<double, double> norms{0.0, 0.0};  // the scaled matrix's largest row and column sums
+    };
+    void Factor(std::vector<int> columns, Factors& f) const;
+    Eigen::MatrixXcd SolveWith(const Factors& f, const Eigen::MatrixXcd& b, bool transposed) const;
+    Eigen::MatrixXcd Checked(const Eigen::MatrixXcd& b, bool transposed) const;
+    Eigen::MatrixXcd Residual(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b, bool transposed) const;
+    // The normwise backward error of the worst right-hand side.
+    double BackwardError(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b, const Eigen::MatrixXcd& residual,
+                         bool transposed) const;
 
-    std::vector<int> m_rowExponents;  // row i scaled by 2^m_rowExponents[i]
-    std::vector<int> m_colExponents;
-    Eigen::PartialPivLU<Eigen::MatrixXcd> m_lu;
+    const Eigen::MatrixXcd& m_matrix;
+    Eigen::MatrixXd m_magnitudes;  // |m|
+    Factors m_own;                    // the matrix's own scaling
+    std::optional<Factors> m_fitted;  // the scaling for the solutions of m x = b, where given
     bool m_singular = false;
+};
+
+// A solve whose residual stays far above round-off (EquilibratedLu).
+struct InaccurateSolve : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // A modified-nodal matrix a (rows: the currents drawn out of its nodes and

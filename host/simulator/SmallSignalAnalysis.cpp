@@ -175,13 +175,25 @@ std::string SmallSignalAnalysis::UnknownName(Eigen::Index k) const {
 }
 
 SmallSignalPoint SmallSignalAnalysis::At(int row) {
+    try {
+        return Point(row);
+    } catch (const InaccurateSolve& error) {
+        throw AnalysisError(std::string(error.what()) + " at " +
+                            FrequencyText(m_circuit.Instance().GetSweep().Frequencies().at(std::size_t(row))));
+    }
+}
+
+SmallSignalPoint SmallSignalAnalysis::Point(int row) {
     FlatCircuit& c = m_circuit;
     SmallSignalPoint result;
     result.frequency = c.Instance().GetSweep().Frequencies().at(std::size_t(row));
     const double omega = 2 * std::numbers::pi * result.frequency;
     Eigen::MatrixXcd noise;
     Eigen::MatrixXcd a = CircuitMatrix(row, omega, m_noise ? &noise : nullptr);
-    for (const Eigen::Index k : TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin, m_dcTied))
+    double kelvin = 0.0;
+    c.Instance().Element().GetTemperature(&kelvin);
+    for (const Eigen::Index k :
+         TieUnreachedNodes(a, c.Terminals(), c.Nodes(), m_gmin, m_dcTied, m_noise ? &noise : nullptr, kelvin))
         NoteTiedNode(m_tiedNodes, UnknownName(k));
 
     // Unknowns that nothing touches are left out.

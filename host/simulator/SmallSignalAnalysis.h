@@ -50,7 +50,8 @@ public:
                         std::vector<int> ports, std::vector<int> grounded, double z0, bool noise);
 
     // At sweep point row of the instance's sweep. Throws AnalysisError when
-    // the circuit has no S parameters there.
+    // the circuit has no S parameters there, or where its equations are not
+    // solved within round-off (InaccurateSolve).
     SmallSignalPoint At(int row);
 
     // The nodes the operating point tied to ground by gmin (dcTied, numbered
@@ -62,6 +63,7 @@ public:
     const std::vector<std::string>& TiedNodes() const { return m_tiedNodes; }
 
 private:
+    SmallSignalPoint Point(int row);
     Eigen::MatrixXcd CircuitMatrix(int row, double omega, Eigen::MatrixXcd* noise);
     // The circuit's unknowns, then those of its floating linear components
     // (AddFloatingAdmittance).

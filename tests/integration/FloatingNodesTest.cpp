@@ -71,6 +71,19 @@ TEST(FloatingNodesTest, TiesTheNodesGivenWhateverReachesThem) {
     EXPECT_EQ(m.fullPivLu().rank(), 9);
 }
 
+// A tie is a conductance at the circuit's temperature: its thermal noise,
+// 4kTg, is g T / T0 in units of 4kT0 on its node, and nothing else.
+TEST(FloatingNodesTest, EveryTieCarriesItsThermalNoise) {
+    Eigen::MatrixXcd m = Circuit();
+    m(0, 3) = 0.01;
+    Eigen::MatrixXcd noise = Eigen::MatrixXcd::Zero(9, 9);
+    noise(0, 0) = 0.02;
+    Eigen::MatrixXcd expected = noise;
+    TieUnreachedNodes(m, 1, 8, 1e-12, {3, 4}, &noise, 300.15);
+    for (const Eigen::Index k : {2, 3, 4, 6}) expected(k, k) += 1e-12 * 300.15 / 290.0;
+    EXPECT_EQ(noise, expected);
+}
+
 TEST(FloatingNodesTest, TheTerminalsSeeTheSameWhateverGmin) {
     const auto reduced = [](double gmin) {
         Eigen::MatrixXcd m = Circuit();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -140,6 +142,83 @@ TEST(NetworkParameters, RefusesANetworkWithoutScatteringParameters) {
 
 // The noise parameters from S and the noise waves agree with those from Y
 // and the noise currents, on two-ports that have both.
+// A port behind a series resistor into a hub that two small resistors all
+// but short to ground; from the hub a ladder of reactances (branches with
+// their currents as unknowns, as the built-in stamps state them) and
+// capacitors runs to a node that only reactances and gmin hold, at 9e-18 V
+// per volt at the port. A scaling fitted to the port's excitation weighs
+// that node by its tiny solution, and the transposed system (the noise
+// transfer) solved on it was off by 6e-5 of its largest entry. Every solve
+// agrees with a fully pivoted LU of its own system.
+TEST(NetworkParameters, EverySolveOfAWeaklyReachedLadderMeetsItsOwnSystem) {
+    using Complex = std::complex<double>;
+    // Nodes 0 (the port), 1, 2, 3 and the hub 4; branch currents follow.
+    Eigen::MatrixXcd a = Eigen::MatrixXcd::Zero(5, 5);
+    const auto branch = [&a](Eigen::Index from, Eigen::Index to, Complex z) {
+        const Eigen::Index k = a.rows();
+        a.conservativeResize(k + 1, k + 1);
+        a.row(k).setZero();
+        a.col(k).setZero();
+        if (from >= 0) a(from, k) += 1.0, a(k, from) += 1.0;
+        if (to >= 0) a(to, k) -= 1.0, a(k, to) -= 1.0;
+        a(k, k) = -z;
+    };
+    const auto capacitor = [&a](Eigen::Index p, Eigen::Index q, Complex y) {
+        a(p, p) += y, a(q, q) += y, a(p, q) -= y, a(q, p) -= y;
+    };
+    const Complex j(0.0, 1.0);
+    branch(4, 0, 0.2234300695233061);
+    branch(4, -1, 0.01704314014572463);
+    branch(4, -1, 0.005536648644907044);
+    branch(2, 4, -0.007775441817634738 * j);
+    branch(-1, 2, -0.0015938198550758723 * j);
+    branch(-1, 1, -3.455751918948773e-05 * j);
+    branch(-1, 3, -0.00034153282608768694 * j);
+    capacitor(1, 2, 5.183627878423159e-04 * j);
+    capacitor(1, 3, 5.183627878423159e-04 * j);
+    a(3, 3) += 1e-12;
+
+    const auto expectSolved = [](const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& m, const Eigen::MatrixXcd& b,
+                                 const char* what) {
+        const Eigen::MatrixXcd reference = m.fullPivLu().solve(b);
+        EXPECT_LT((x - reference).cwiseAbs().maxCoeff(), 1e-13 * reference.cwiseAbs().maxCoeff()) << what;
+    };
+    for (const double zs : {0.0, 50.0}) {
+        SCOPED_TRACE("port held behind " + std::to_string(zs) + " ohm");
+        const Eigen::MatrixXcd m = zar::host::TerminatedSystem(a, {0}, {}, zs);
+        const Eigen::MatrixXcd port = zar::host::PortExcitation(m.rows(), 1);
+        const zar::host::EquilibratedLu lu(m, port);
+        ASSERT_FALSE(lu.Singular());
+        expectSolved(lu.Solve(port), m, port, "the port's excitation");
+        expectSolved(lu.SolveTransposed(port), m.transpose(), port, "the transposed system");
+        Eigen::MatrixXcd node = Eigen::MatrixXcd::Zero(m.rows(), 1);
+        node(3, 0) = 1.0;
+        expectSolved(lu.Solve(node), m, node, "a current into the far node");
+    }
+}
+
+// Gaussian elimination with partial pivoting grows Wilkinson's matrix by
+// 2^(n-1): at n = 200 no scaling or refinement brings the residual near
+// round-off, and the solve says so rather than return its x.
+TEST(NetworkParameters, ASolveThatStaysFarFromItsSystemIsRefused) {
+    const Eigen::Index n = 200;
+    Eigen::MatrixXcd m = Eigen::MatrixXcd::Identity(n, n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        for (Eigen::Index k = 0; k < i; ++k) m(i, k) = -1.0;
+        m(i, n - 1) = 1.0;
+    }
+    const zar::host::EquilibratedLu lu(m);
+    Eigen::MatrixXcd b(n, 1);
+    for (Eigen::Index i = 0; i < n; ++i) b(i, 0) = std::cos(double(i));
+    try {
+        lu.Solve(b);
+        FAIL() << "solved";
+    } catch (const zar::host::InaccurateSolve& error) {
+        EXPECT_NE(std::string(error.what()).find("the circuit's equations are not solved within round-off (relative residual "), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(NetworkParameters, NoiseParametersFromWavesAgreeWithThoseFromAdmittance) {
     using Complex = std::complex<double>;
     const double z0 = 50.0;
@@ -156,8 +235,8 @@ TEST(NetworkParameters, NoiseParametersFromWavesAgreeWithThoseFromAdmittance) {
     for (const auto& [y, noise] : {std::pair{hfet, hfetNoise}, std::pair{pi, piNoise}}) {
         const ComplexMatrix s = zar::host::AdmittanceToScattering(y, z0);
         const std::vector<Eigen::Index> ports{0, 1};
-        const ComplexMatrix waves = zar::host::NoiseWaves(
-            zar::host::EquilibratedLu(zar::host::TerminatedSystem(y, ports, {}, z0)), ports, noise, z0);
+        const Eigen::MatrixXcd terminated = zar::host::TerminatedSystem(y, ports, {}, z0);
+        const ComplexMatrix waves = zar::host::NoiseWaves(zar::host::EquilibratedLu(terminated), ports, noise, z0);
         const auto fromY = zar::host::TwoPortNoiseParameters(y, noise, z0);
         const auto fromWaves = zar::host::TwoPortNoiseParametersFromWaves(s, waves, z0);
         EXPECT_NEAR(fromWaves.fmin, fromY.fmin, 1e-9 * fromY.fmin);
