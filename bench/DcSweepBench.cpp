@@ -3,7 +3,9 @@
 // continuing from the one before: time per point and mean Newton iterations
 // per point. BM_NgspiceDcSweep runs the identical circuit with ngspice's
 // diode in the same run: a process that repeats the 1,000-point sweep 100
-// times less one that runs a single point, per point.
+// times less one that runs a single point, per point. Both report
+// time_per_point in wall-clock time, the only clock that measures a
+// process of its own: compare them on quiet, pinned cores.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,7 +44,7 @@ void BM_DcSweepDiodePair(benchmark::State& state) {
     state.counters["time_per_point"] =
         benchmark::Counter(double(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DcSweepDiodePair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DcSweepDiodePair)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kRepeats = 100;
 
@@ -71,8 +73,7 @@ void BM_NgspiceDcSweep(benchmark::State& state) {
         sweep += NgspiceSeconds(kPoints, kRepeats);
         single += NgspiceSeconds(1, 1);
     }
-    // Wall-clock time: ngspice runs in a process of its own.
-    state.counters["us_per_point"] = 1e6 * (sweep - single) / double(state.iterations()) / (double(kPoints) * kRepeats);
+    state.counters["time_per_point"] = (sweep - single) / double(state.iterations()) / (double(kPoints) * kRepeats);
 }
 BENCHMARK(BM_NgspiceDcSweep)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -77,7 +77,8 @@ void EquilibratedLu::Factor(std::vector<int> columns, Factors& f) const {
     const Eigen::Index n = m.rows();
     f.colExponents = std::move(columns);
     f.rowExponents.assign(std::size_t(n), 0);
-    Eigen::MatrixXcd scaled = Eigen::MatrixXcd::Zero(n, m.cols());
+    Eigen::MatrixXcd& scaled = f.scaled;
+    scaled.setZero(n, m.cols());
     Eigen::VectorXd columnSums = Eigen::VectorXd::Zero(m.cols());
     for (Eigen::Index i = 0; i < n; ++i) {
         double largest = 0.0;
@@ -97,8 +98,8 @@ void EquilibratedLu::Factor(std::vector<int> columns, Factors& f) const {
         f.norms.first = std::max(f.norms.first, rowSum);
     }
     if (n > 0) f.norms.second = columnSums.maxCoeff();
-    f.lu.compute(scaled);
-    const auto pivots = f.lu.matrixLU().diagonal().cwiseAbs();
+    f.lu.emplace(scaled);  // in place: scaled becomes the factors
+    const auto pivots = f.lu->matrixLU().diagonal().cwiseAbs();
     f.singular = n > 0 && (!(pivots.minCoeff() > 0.0) || !pivots.allFinite());
 }
 
@@ -118,8 +119,8 @@ Eigen::MatrixXcd Scaled(Eigen::MatrixXcd b, const std::vector<int>& exponents) {
 // m = R^-1 L C^-1 with L the LU's matrix: x = C L^-1 R b, and for m^T,
 // x = R L^-T C b.
 Eigen::MatrixXcd EquilibratedLu::SolveWith(const Factors& f, const Eigen::MatrixXcd& b, bool transposed) const {
-    if (transposed) return Scaled(f.lu.transpose().solve(Scaled(b, f.colExponents)), f.rowExponents);
-    return Scaled(f.lu.solve(Scaled(b, f.rowExponents)), f.colExponents);
+    if (transposed) return Scaled(f.lu->transpose().solve(Scaled(b, f.colExponents)), f.rowExponents);
+    return Scaled(f.lu->solve(Scaled(b, f.rowExponents)), f.colExponents);
 }
 
 Eigen::MatrixXcd EquilibratedLu::Residual(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b,
@@ -240,12 +241,10 @@ bool FloatsWithinRoundOff(const ComplexMatrix& y) {
     return !exact;
 }
 
-void AddFloatingAdmittance(Eigen::MatrixXcd& a, const ComplexMatrix& y, const std::vector<Eigen::Index>& nodes) {
-    const Eigen::Index size = a.rows(), d = y.rows() - 1;
-    a.conservativeResize(size + 2 * d, size + 2 * d);
-    a.rightCols(2 * d).setZero();
-    a.bottomRows(2 * d).setZero();
-    const Eigen::Index u = size, i = size + d, reference = nodes[std::size_t(d)];
+void AddFloatingAdmittance(Eigen::MatrixXcd& a, Eigen::Index first, const ComplexMatrix& y,
+                           const std::vector<Eigen::Index>& nodes) {
+    const Eigen::Index d = y.rows() - 1;
+    const Eigen::Index u = first, i = first + d, reference = nodes[std::size_t(d)];
     for (Eigen::Index k = 0; k < d; ++k) {
         const Eigen::Index node = nodes[std::size_t(k)];
         // The current into terminal k leaves its node and enters the
@@ -267,8 +266,8 @@ ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
     for (Eigen::Index k = 0; k < y.rows(); ++k) ports[std::size_t(k)] = k;
     Eigen::MatrixXcd a = y;
     if (FloatsWithinRoundOff(y)) {
-        a.setZero();
-        AddFloatingAdmittance(a, y, ports);
+        a.setZero(y.rows() + 2 * (y.rows() - 1), y.rows() + 2 * (y.rows() - 1));
+        AddFloatingAdmittance(a, y.rows(), y, ports);
     }
     const Eigen::MatrixXcd m = TerminatedSystem(a, ports, {}, z0);
     return TerminatedScattering(EquilibratedLu(m, PortExcitation(m.rows(), y.rows())), ports);

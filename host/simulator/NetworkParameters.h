@@ -45,6 +45,8 @@ public:
     // m must outlive the factorisation: the solves check their residuals on it.
     explicit EquilibratedLu(const Eigen::MatrixXcd& m);
     explicit EquilibratedLu(Eigen::MatrixXcd&&) = delete;
+    EquilibratedLu(const EquilibratedLu&) = delete;
+    EquilibratedLu& operator=(const EquilibratedLu&) = delete;
     // Also scaled for the solutions of m x = b: each unknown to the size of
     // its solution (found through the first scaling), each row then to a
     // largest entry in [0.5, 1]. Equilibration alone may balance a near
@@ -63,11 +65,12 @@ public:
 
 private:
     // The LU of m with its columns scaled by 2^columns and its rows to a
-    // largest entry in [0.5, 1].
+    // largest entry in [0.5, 1], computed in place in scaled (never moved).
     struct Factors {
         std::vector<int> rowExponents;  // row i scaled by 2^rowExponents[i]
         std::vector<int> colExponents;
-        Eigen::PartialPivLU<Eigen::MatrixXcd> lu;
+        Eigen::MatrixXcd scaled;
+        std::optional<Eigen::PartialPivLU<Eigen::Ref<Eigen::MatrixXcd>>> lu;
         bool singular = false;
         std::pair<double, double> norms{0.0, 0.0};  // the scaled matrix's largest row and column sums
     };
@@ -131,10 +134,12 @@ bool FloatsWithinRoundOff(const ComplexMatrix& y);
 // stays floating exactly: stamped as it stands, the round-off of its rows'
 // sums would be a path to ground, of the order of 1e-16 |Y|, that a large
 // Y (a near short, many in parallel) makes comparable with the rest of the
-// circuit. Appends 2(n - 1) unknowns: the voltages u of
-// terminals 1..n-1 against terminal n, then the currents into terminals
-// 1..n-1 (Y's first n-1 rows over u; terminal n's is minus their sum).
-void AddFloatingAdmittance(Eigen::MatrixXcd& a, const ComplexMatrix& y, const std::vector<Eigen::Index>& nodes);
+// circuit. Its 2(n - 1) unknowns, zero in a so far, start at first: the
+// voltages u of terminals 1..n-1 against terminal n, then the currents into
+// terminals 1..n-1 (Y's first n-1 rows over u; terminal n's is minus their
+// sum).
+void AddFloatingAdmittance(Eigen::MatrixXcd& a, Eigen::Index first, const ComplexMatrix& y,
+                           const std::vector<Eigen::Index>& nodes);
 
 // S parameters of an admittance matrix, every port referred to z0 ohms:
 // S = (I - z0 Y)(I + z0 Y)^-1, formed from Y terminated in z0 (above), which

@@ -4,6 +4,8 @@
 #include <complex>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/IKElectModel.h"
 #include "simulator/FrequencyText.h"
@@ -72,6 +74,9 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
     const KIndex point{row, 0};
     const int size = c.Unknowns();
     Eigen::MatrixXcd a = Eigen::MatrixXcd::Zero(size, size);
+    // The floating networks' unknowns follow the circuit's, added once the
+    // count is known (a resize copies the matrix).
+    std::vector<std::pair<Eigen::MatrixXcd, std::vector<Eigen::Index>>> floating;
     m_extraNames.clear();
     if (noise) *noise = Eigen::MatrixXcd::Zero(size, size);
     for (std::size_t k = 0; k < c.Leaves().size(); ++k) {
@@ -117,7 +122,7 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                     const int node = leaf.nodes[std::size_t(i)];
                     nodes.push_back(node > 0 ? c.NodeIndex(node) : -1);
                 }
-                AddFloatingAdmittance(a, y, nodes);
+                floating.emplace_back(std::move(y), std::move(nodes));
                 const std::string name = FlatCircuit::Describe(leaf);
                 for (int i = 1; i < m; ++i)
                     m_extraNames.push_back("the voltage of terminal " + std::to_string(i) + " of " + name +
@@ -151,6 +156,18 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
                     for (std::size_t j = 0; j < densities[b].size(); ++j)
                         AddTransfer(*noise, c, l.pairs[b], l.pairs[j], densities[b][j]);
             }
+        }
+    }
+    if (!floating.empty()) {
+        Eigen::Index extra = 0;
+        for (const auto& f : floating) extra += 2 * (f.first.rows() - 1);
+        a.conservativeResize(size + extra, size + extra);
+        a.rightCols(extra).setZero();
+        a.bottomRows(extra).setZero();
+        Eigen::Index first = size;
+        for (const auto& [y, nodes] : floating) {
+            AddFloatingAdmittance(a, first, y, nodes);
+            first += 2 * (y.rows() - 1);
         }
     }
     if (!a.allFinite()) throw AnalysisError("the circuit's small-signal matrix is not finite");
