@@ -192,6 +192,24 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
                   ""}});
 }
 
+// A command line that cannot be read is refused before any module is
+// tried: a folder whose module fails its trial gives no warning then.
+TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
+    const TempFolder folder("zar_options");
+    fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/crash_at_load.so", folder.Path("crash_at_load.so"));
+    ExpectCases({
+        {"list --values", 2, "zarsim: list takes no arguments\n", ""},
+        {"show", 2, "zarsim: show takes an element name and optional settings NAME=VALUE\n", ""},
+        {"ac RES --freq 1G --ports 1,2", 2, "zarsim: unknown option '--ports'\n", ""},
+        {"eval RES --v 1 --z0 50", 2, "zarsim: unknown option '--z0'\n", ""},
+        {"tree RES --bias 1=1", 2, "zarsim: unknown option '--bias'\n", ""},
+        {"netlist RES --level 5", 2, "zarsim: --level must be 0 to 4, not '5'\n", ""},
+        {"dc RES --freq 1G", 2, "zarsim: unknown option '--freq'\n", ""},
+        {"sp RES --ports 1,2 --freq 1G --csv x.csv", 2, "zarsim: unknown option '--csv'\n", ""},
+    },
+                folder.Path());
+}
+
 // Values that the elements cannot take are refused by name; a number below
 // the doubles reads as the nearest one, as in a Touchstone file.
 TEST(ZarsimInputsTest, ValuesOutsideTheirRangeAreRefusedOrRead) {
