@@ -23,19 +23,21 @@ void PluginSet::LoadFolder(const std::string& folder, const PluginProbe& probe) 
     // Absolute once, before any module runs: a module may change the working folder.
     const fs::path absolute = fs::absolute(folder, error);
     if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());
-    if (!fs::is_directory(absolute, error)) throw LoadError("no such plug-in folder: " + folder);
+    const fs::file_status status = fs::status(absolute, error);
+    if (!fs::exists(status)) throw LoadError("no such plug-in folder: " + folder);
+    if (!fs::is_directory(status)) throw LoadError("cannot read plug-in folder " + folder + ": not a folder");
     std::vector<std::string> paths;
     // The non-throwing queries: a broken link or a link loop is one module's fault.
     fs::directory_iterator entry(absolute, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const fs::path& path = entry->path();
         if (path.extension() != ".so" || IsHostLibrary(path.filename().string())) continue;
-        std::error_code status;
-        if (entry->is_regular_file(status))
+        std::error_code entryStatus;
+        if (entry->is_regular_file(entryStatus))
             paths.push_back(path.string());
-        else if (status)
-            Note("cannot load plug-in " + path.string() + ": " + status.message());
-        else if (!entry->is_directory(status))
+        else if (entryStatus)
+            Note("cannot load plug-in " + path.string() + ": " + entryStatus.message());
+        else if (!entry->is_directory(entryStatus))
             Note("cannot load plug-in " + path.string() + ": not a regular file");
     }
     if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());

@@ -187,8 +187,9 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
     fs::create_directory(broken);
     fs::copy_file(plugins + "/Orlek_Ampvault.so", broken + "/Orlek_Ampvault.so");
     ExpectCases({{restemp + "--plugins '" + broken + "'", 1,
-                  "zarsim: a global line of the netlist holds a line break or another control character, which no "
-                  "netlist line can carry\n",
+                  "zarsim: the path " + folder.Path("line\\x0Abreak") +
+                      "/Orlek_Ampvault_APLAC.dll of a \"#load\" line holds a line break or another control "
+                      "character, which no netlist line can carry\n",
                   ""}});
 }
 
@@ -228,6 +229,7 @@ TEST(ZarsimInputsTest, ValuesOutsideTheirRangeAreRefusedOrRead) {
 TEST(ZarsimInputsTest, MessagesSayWhatIsWrong) {
     const TempFolder folder("zar_messages");
     const std::string plot = "dc TEST_RES --sweep 1=0:1:3 --plot " + folder.Path("iv.svg");
+    const std::string module = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
     ExpectCases({
         {"ac TEST_RES R --freq 1G", 2, "zarsim: 'R' is not a parameter setting NAME=VALUE\n", ""},
         {"dc TEST_RES R=1 R=2", 2, "zarsim: parameter R is set twice\n", ""},
@@ -238,6 +240,7 @@ TEST(ZarsimInputsTest, MessagesSayWhatIsWrong) {
         {"netlist TEST_AGG_RC R=1 R=1", 2, "zarsim: parameter R is set twice\n", ""},
         {plot + " --plot-current 1=", 2,
          "zarsim: --plot-current: '1=' is not a terminal (terminals are numbered from 1)\n", ""},
+        {"list --plugins " + module, 1, "zarsim: cannot read plug-in folder " + module + ": not a folder\n", ""},
     });
     const ZarsimRun noFolder = RunZarsim(plot, ZAR_TEST_PLUGIN_DIR, "TMPDIR=/no_such_zar_folder ");
     EXPECT_EQ(noFolder.status, 4);
