@@ -327,11 +327,17 @@ std::string NetlistWord(std::string_view text, const std::string& what) {
 }
 
 std::string NetlistGlobalLine(std::string_view line) {
-    RequireNetlistText(line, "a global line of the netlist");
     constexpr std::string_view kLoad = "#load \"";
     const std::size_t close = line.rfind('"');
-    if (line.substr(0, kLoad.size()) != kLoad || close < kLoad.size()) return std::string(line);
-    return "#load " + Quoted(line.substr(kLoad.size(), close - kLoad.size())) + std::string(line.substr(close + 1));
+    if (line.substr(0, kLoad.size()) != kLoad || close < kLoad.size()) {
+        RequireNetlistText(line, "a global line of the netlist");
+        return std::string(line);
+    }
+    // The path is named: it holds the folder of the module that wrote the line.
+    const std::string_view path = line.substr(kLoad.size(), close - kLoad.size());
+    RequireNetlistText(path, "the path " + std::string(path) + " of a \"#load\" line");
+    RequireNetlistText(line, "a global line of the netlist");
+    return "#load " + Quoted(path) + std::string(line.substr(close + 1));
 }
 
 namespace {

@@ -129,7 +129,8 @@ void RequireNetlistText(std::string_view text, const std::string& what);
 // stands, except that the path of a "#load" line, which the transformer
 // puts between quotes as it is, is written in NetlistWord's quotes (the
 // path runs to the line's last quote: the options after it hold none).
-// Throws NetlistTextError for a control character.
+// Throws NetlistTextError for a control character, naming the path when it
+// holds one.
 std::string NetlistGlobalLine(std::string_view line);
 
 // An item as one netlist line: NAME TYPE nodes, then NAME=VALUE per

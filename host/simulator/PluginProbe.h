@@ -9,12 +9,15 @@
 // host that may already run threads (the loader's and the allocator's locks
 // may be held by a thread that does not exist in the child).
 //
-// The trial speaks on a channel of its own, a socket at descriptor kChannel
-// of the child: the host hands the module list over on it, and the child
-// announces its steps and its findings there. What the modules write (on
-// standard error) is only quoted, never read as the trial's words, and the
-// trial passes only when the child also exits with status 0 after its last
-// word.
+// The trial speaks on a channel of its own, a socket at a descriptor of the
+// child given it as an argument: the host hands the module list over on it,
+// and the child announces its steps and its findings there; a step is heard
+// only in the order the child takes them (a module writing there while it
+// loads does not move the trial on). What the modules write on standard
+// error is only quoted, never read as the trial's words, and the trial
+// passes only when the child also exits with status 0 after its last word.
+// The trial ends when the child does, whoever else holds its channel or its
+// standard error (a process that a module started).
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -27,8 +30,8 @@ public:
     // The hidden first argument that makes the simulator serve as the child.
     static constexpr const char* kOption = "--probe-plugin-modules";
     // The channel's descriptor in the child: far above those a process opens
-    // as it starts, so that a module does not write there by chance; below
-    // any limit on open files in use.
+    // as it starts, so that a module does not write there by chance; under a
+    // lower limit on open files, the highest the limit allows.
     static constexpr int kChannel = 243;
     // How long the child stays after its last load, so that a thread a
     // module started and that faults soon after shows itself in the trial.
@@ -41,10 +44,13 @@ public:
             kNotRun,        // the child could not be started, or ended before it loaded anything
         } kind = kNotRun;
         // kModuleFailed: the module whose load or unload was under way, else
-        // the last one loaded; modules 0 .. loaded - 1 had been loaded (any
-        // of them may have started a thread that faulted).
+        // the last one loaded.
         std::size_t module = 0;
-        std::size_t loaded = 0;
+        // kModuleFailed: per module loaded by then (any of them may have
+        // started a thread that faulted), from module 0 on, how long it had
+        // been loaded (from the start of its load) when the child was seen
+        // to end, or, when it hung, when its last step began.
+        std::vector<std::chrono::milliseconds> loadedFor;
         std::string why;  // kModuleFailed, kNotRun: what happened, for a note
         // kPassed: per module, empty when it registers elements, else the
         // note that says why it is left out.
@@ -58,14 +64,15 @@ public:
 
     // Loads the modules in one child, in order, as the host loads a folder
     // (so that a module registering no element is unloaded at once), stays
-    // kStay, then unloads the others in reverse order. The child's standard
-    // output is discarded and its standard error read: only a failed
-    // module's last message is kept.
-    Outcome Run(const std::vector<std::string>& modules) const;
+    // (kStay, or longer for a retry), then unloads the others in reverse
+    // order. The child's standard output is discarded and its standard error
+    // read: only a failed module's last message is kept.
+    Outcome Run(const std::vector<std::string>& modules, std::chrono::milliseconds stay = kStay) const;
 
-    // The child's side, on the channel: takes the list, then the steps, each
-    // announced before it is taken; ends the process.
-    [[noreturn]] static void Serve();
+    // The child's side, run with the arguments kOption, the channel's
+    // descriptor and the stay in milliseconds: takes the list, then the
+    // steps, each announced before it is taken; ends the process.
+    [[noreturn]] static void Serve(int argc, char** argv);
 
     // zarsim in the folder of the running program.
     static std::string DefaultExecutable();

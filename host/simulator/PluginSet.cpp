@@ -20,20 +20,25 @@ bool PluginSet::IsHostLibrary(const std::string& fileName) {
 void PluginSet::LoadFolder(const std::string& folder, const PluginProbe& probe) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_directory(folder, error)) throw LoadError("no such plug-in folder: " + folder);
+    // Absolute once, before any module runs: a module may change the working folder.
+    const fs::path absolute = fs::absolute(folder, error);
+    if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());
+    const fs::file_status status = fs::status(absolute, error);
+    if (!fs::exists(status)) throw LoadError("no such plug-in folder: " + folder);
+    if (!fs::is_directory(status)) throw LoadError("cannot read plug-in folder " + folder + ": not a folder");
     std::vector<std::string> paths;
     // The non-throwing queries: a broken link or a link loop is one module's fault.
-    fs::directory_iterator entry(folder, error);
+    fs::directory_iterator entry(absolute, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const fs::path& path = entry->path();
         if (path.extension() != ".so" || IsHostLibrary(path.filename().string())) continue;
-        std::error_code status;
-        if (entry->is_regular_file(status))
+        std::error_code entryStatus;
+        if (entry->is_regular_file(entryStatus))
             paths.push_back(path.string());
-        else if (status)
-            m_notes.push_back("cannot load plug-in " + path.string() + ": " + status.message());
-        else if (!entry->is_directory(status))
-            m_notes.push_back("cannot load plug-in " + path.string() + ": not a regular file");
+        else if (entryStatus)
+            Note("cannot load plug-in " + path.string() + ": " + entryStatus.message());
+        else if (!entry->is_directory(entryStatus))
+            Note("cannot load plug-in " + path.string() + ": not a regular file");
     }
     if (error) throw LoadError("cannot read plug-in folder " + folder + ": " + error.message());
     std::sort(paths.begin(), paths.end());
@@ -47,24 +52,43 @@ struct Fault {
     std::string why;
 };
 
+// Retried, a module stays at least as long as it had been loaded when the
+// trial failed, so that a thread it started and that faulted then faults
+// again; and the usual stay more.
+std::chrono::milliseconds RetryStay(std::chrono::milliseconds loadedFor) { return loadedFor + PluginProbe::kStay; }
+
 // The module at fault when the trial of paths failed as outcome says: the
 // module named, or, when that one passes alone, the first of the others
 // loaded by then (latest first) that fails alone. A module tried alone is
 // noted with what its own trial said. When every one passes alone, the
-// failure needs them together, and the module named is left out with a note
-// that says so.
+// failure needs them together: the module named is at fault when the
+// others pass without it (noted so), else the fault lies among the others
+// and is sought there.
 Fault FindFault(const std::vector<std::string>& paths, const PluginProbe::Outcome& outcome,
                 const PluginProbe& probe) {
     if (paths.size() == 1) return {outcome.module, outcome.why};
     std::vector<std::size_t> suspects = {outcome.module};
-    for (std::size_t k = outcome.loaded; k-- > 0;)
+    for (std::size_t k = outcome.loadedFor.size(); k-- > 0;)
         if (k != outcome.module) suspects.push_back(k);
     for (const std::size_t suspect : suspects) {
-        const PluginProbe::Outcome alone = probe.Run({paths[suspect]});
+        const PluginProbe::Outcome alone = probe.Run({paths[suspect]}, RetryStay(outcome.loadedFor[suspect]));
         if (alone.kind == PluginProbe::Outcome::kModuleFailed) return {suspect, alone.why};
         // No child to tell: the module named is the one to leave out.
-        if (alone.kind == PluginProbe::Outcome::kNotRun) break;
+        if (alone.kind == PluginProbe::Outcome::kNotRun) return {outcome.module, outcome.why};
     }
+    // The others together, each staying as long as it had been loaded.
+    std::vector<std::string> others = paths;
+    others.erase(others.begin() + std::ptrdiff_t(outcome.module));
+    std::chrono::milliseconds longest{0};
+    for (std::size_t k = 0; k < outcome.loadedFor.size(); ++k)
+        if (k != outcome.module) longest = std::max(longest, outcome.loadedFor[k]);
+    const PluginProbe::Outcome without = probe.Run(others, RetryStay(longest));
+    if (without.kind == PluginProbe::Outcome::kModuleFailed) {
+        Fault fault = FindFault(others, without, probe);
+        if (fault.module >= outcome.module) ++fault.module;
+        return fault;
+    }
+    if (without.kind == PluginProbe::Outcome::kNotRun) return {outcome.module, outcome.why};
     return {outcome.module, outcome.why + " (it passes its trial alone: it fails beside the other modules)"};
 }
 
@@ -81,16 +105,16 @@ std::vector<std::string> PluginSet::Tried(std::vector<std::string> paths, const 
                 if (outcome.leftOut[k].empty())
                     kept.push_back(std::move(paths[k]));
                 else
-                    m_notes.push_back(outcome.leftOut[k]);
+                    Note(outcome.leftOut[k]);
             }
             return kept;
         }
         if (outcome.kind == PluginProbe::Outcome::kNotRun) {
-            m_notes.push_back("plug-in modules loaded untried: " + outcome.why);
+            Note("plug-in modules loaded untried: " + outcome.why);
             break;
         }
         const Fault fault = FindFault(paths, outcome, probe);
-        m_notes.push_back("plug-in " + paths[fault.module] + " left out: " + fault.why);
+        Note("plug-in " + paths[fault.module] + " left out: " + fault.why);
         paths.erase(paths.begin() + std::ptrdiff_t(fault.module));
     }
     return paths;
@@ -135,13 +159,18 @@ PluginSet::Admission PluginSet::Admit(const std::string& path, const std::vector
 
 void PluginSet::LoadFromFolder(const std::string& path) {
     const Admission admission = Admit(path, m_modules, m_paths);
-    if (!admission.note.empty()) m_notes.push_back(admission.note);
+    if (!admission.note.empty()) Note(admission.note);
     if (admission.registers) {
         m_modules.push_back(admission.module);
         m_paths.push_back(path);
     } else if (admission.module) {
         FreeLibrary(admission.module);
     }
+}
+
+void PluginSet::Note(const std::string& note) {
+    m_notes.push_back(note);
+    if (m_listener) m_listener(note);
 }
 
 void PluginSet::Load(const std::string& path) {

@@ -2,8 +2,10 @@
 // The plug-in modules of a folder, loaded as the simulator loads them and
 // unloaded in reverse order when the set is destroyed (which runs their
 // static destructors and so removes their element records).
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -17,13 +19,17 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // Loads every plug-in module of folder in name order; the simulator's own
+    // Loads every plug-in module of folder in name order, by absolute paths
+    // (a module may change the working folder); the simulator's own
     // libraries there are skipped. Throws LoadError when the folder cannot be
     // read. The modules are tried first in one child process (probe), so
     // that a sound folder costs one child. When the trial fails, the module
     // it names is tried again alone, and then, if it passes alone, each
     // other module loaded by then (a thread one of them started may have
-    // faulted): the first that fails alone is left out, and the rest are
+    // faulted), each staying at least as long as it had been loaded when
+    // the trial failed: the first that fails alone is left out. When all
+    // pass alone, the module named is left out if the others pass without
+    // it, else the fault is sought among them in the same way. The rest are
     // tried again together. A module that failed its trial, a file that
     // cannot be loaded (not a sound module, a broken link, refused by the
     // system's loader) and a library that registers no element (not a
@@ -40,7 +46,9 @@ public:
     // What LoadFolder left out or found amiss, one message per module.
     const std::vector<std::string>& Notes() const { return m_notes; }
 
-    PluginSet() = default;
+    // listener hears each note as it is made, before any module loads after
+    // it (a module that ends the process then does not take the note along).
+    explicit PluginSet(std::function<void(const std::string&)> listener = {}) : m_listener(std::move(listener)) {}
     PluginSet(const PluginSet&) = delete;
     PluginSet& operator=(const PluginSet&) = delete;
     ~PluginSet() { UnloadAll(); }
@@ -68,10 +76,12 @@ private:
     std::vector<std::string> Tried(std::vector<std::string> paths, const PluginProbe& probe);
     // Loads path and keeps it when it registers an element; otherwise notes why not.
     void LoadFromFolder(const std::string& path);
+    void Note(const std::string& note);
 
     std::vector<HMODULE> m_modules;
     std::vector<std::string> m_paths;
     std::vector<std::string> m_notes;
+    std::function<void(const std::string&)> m_listener;
 };
 
 }  // namespace zar::host

@@ -150,6 +150,7 @@ int RunAc(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!line.loadPlugins()) return kExitFailed;
     bool written = true;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),

@@ -1,6 +1,10 @@
 #pragma once
-// The commands of zarsim. Each one runs with the plug-ins of the chosen
-// folder loaded, and answers the process exit code (ExitCode).
+// The commands of zarsim. Each one reads its arguments, loads the plug-ins
+// of the chosen folder, works on what they register, and answers the
+// process exit code (ExitCode).
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,11 @@ enum ExitCode : int {
 
 struct CommandLine {
     std::vector<std::string> arguments;  // after the command name, options removed
-    std::size_t pluginModules = 0;       // plug-in modules loaded
+    // Loads the plug-in modules, saying what it leaves out, and answers how
+    // many it loaded; nothing when the folder cannot be read (said). Called
+    // once the command has read its options, so that a line that cannot be
+    // read is refused before any module is tried.
+    std::function<std::optional<std::size_t>()> loadPlugins;
 };
 
 struct Command {

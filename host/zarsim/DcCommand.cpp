@@ -200,6 +200,7 @@ int RunDc(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!line.loadPlugins()) return kExitFailed;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});
         const int terminals = instance.NodeCount();

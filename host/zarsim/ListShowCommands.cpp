@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ele_fact/ElementRegistry.h"
@@ -49,6 +50,8 @@ int SweepPoints(host::HostParameterList& values) {
 
 int RunList(const CommandLine& line) {
     if (!line.arguments.empty()) return Usage("list takes no arguments");
+    const std::optional<std::size_t> modules = line.loadPlugins();
+    if (!modules) return kExitFailed;
     const auto records = ElementRegistry::Instance().Records();
     for (IKElementRecord* record : records) {
         const RecordInfo info = host::DescribeRecord(record);
@@ -56,12 +59,13 @@ int RunList(const CommandLine& line) {
                     info.name.c_str(), info.numbNodes, info.numbParams, info.modelType, info.flags,
                     BranchNames(info.branchNames, ",").c_str());
     }
-    std::printf("%zu element(s) from %zu plug-in module(s) and the simulator\n", records.size(), line.pluginModules);
+    std::printf("%zu element(s) from %zu plug-in module(s) and the simulator\n", records.size(), *modules);
     return kExitDone;
 }
 
 int RunShow(const CommandLine& line) {
     if (line.arguments.empty()) return Usage("show takes an element name and optional settings NAME=VALUE");
+    if (!line.loadPlugins()) return kExitFailed;
     const std::string& name = line.arguments.front();
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));
     if (!record) {

@@ -92,6 +92,7 @@ int RunNetlist(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!line.loadPlugins()) return kExitFailed;
     try {
         const std::vector<host::ParameterSetting> parsed = host::PlacedInstance::ParseSettings(settings);
         // A setting that no netlist line can carry is the command line's fault.

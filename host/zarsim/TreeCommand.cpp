@@ -116,6 +116,7 @@ int RunTree(const CommandLine& line) {
             arguments.push_back(argument);
     }
     if (arguments.empty()) return Usage("tree takes an element name and optional settings NAME=VALUE");
+    if (!line.loadPlugins()) return kExitFailed;
     const std::string& name = arguments.front();
     try {
         // Placed at one frequency away from 0 Hz, where inductors of linear aggregates are shorts.

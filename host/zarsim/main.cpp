@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "ZAR_Common/AssertionLog.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     using namespace zar::zarsim;
     using zar::host::PluginProbe;
     // Hidden: run as the child in which the host tries plug-in modules.
-    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve();
+    if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc, argv);
     std::string commandName;
     std::string pluginFolder;
     CommandLine line;
@@ -143,18 +144,20 @@ int main(int argc, char** argv) {
         if (commandName == candidate.name) command = &candidate;
     if (!command) return Usage("unknown command '" + commandName + "'");
 
-    zar::host::PluginSet plugins;
+    // Each note said as it is made: a module that then crashes zarsim does not take it along.
+    zar::host::PluginSet plugins([](const std::string& note) { Say("warning: " + note); });
     if (pluginFolder.empty()) pluginFolder = zar::platform::ExecutableFolder();
-    try {
-        plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
-    } catch (const zar::host::PluginSet::LoadError& error) {
-        Say(error.what());
-        return kExitFailed;
-    }
-    for (const std::string& note : plugins.Notes()) Say("warning: " + note);
-    line.pluginModules = plugins.Paths().size();
-    if (plugins.Paths().empty())
-        Say("no plug-in modules found in " + pluginFolder + ": only the built-in elements are registered");
+    line.loadPlugins = [&]() -> std::optional<std::size_t> {
+        try {
+            plugins.LoadFolder(pluginFolder, PluginProbe(zar::platform::ExecutablePath()));
+        } catch (const zar::host::PluginSet::LoadError& error) {
+            Say(error.what());
+            return std::nullopt;
+        }
+        if (plugins.Paths().empty())
+            Say("no plug-in modules found in " + pluginFolder + ": only the built-in elements are registered");
+        return plugins.Paths().size();
+    };
     const int code = command->run(line);
     zar::host::FlushAssertionRepeats();
     return FinishOutput(FlagNotFinite(code));

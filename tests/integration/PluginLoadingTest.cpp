@@ -222,23 +222,30 @@ TEST_F(PluginLoadingTest, ModulesThatFailTheirTrialAreLeftOutAndTheRestLoad) {
               }));
 }
 
-// A module whose thread faults soon after it loaded is the one left out,
-// whether it loads before or after the healthy modules and whether the
-// thread faults while the others still load or after, and it is never
-// loaded here; the healthy modules all load.
+// A module whose thread faults after it loaded is the one left out, whether
+// it loads before or after the others and whether the thread faults while
+// the others still load or after, even when it faults later than a trial's
+// stay after one load; it is never loaded here. The healthy modules all
+// load; the slow ones, which register nothing, are named as such.
 TEST_F(PluginLoadingTest, AThreadThatFaultsAfterItsModuleLoadedBlamesThatModule) {
     const std::vector<std::string> healthy = {"Orlek_TRQ4A_50.so", "Orlek_TRQ4E_160.so", "Orlek_TRQ4F.so"};
+    const std::vector<std::string> slow = {"B_slow0.so", "B_slow1.so", "B_slow2.so", "B_slow3.so", "B_slow4.so"};
     const struct {
         std::string module;
-        std::string name;  // sorts after the healthy ones, or before
+        std::string name;  // sorts after the others, or before
     } cases[] = {
         {"thread_crash_1ms", "a_thread.so"},
         {"thread_crash_20ms", "a_thread.so"},
         {"thread_crash_1ms", "A_thread.so"},
+        {"thread_crash_60ms", "A_thread.so"},
     };
     for (const auto& c : cases) {
         const zar::test::TempFolder folder("zar_thread");
-        std::vector<std::string> paths;
+        std::vector<std::string> paths, notes;
+        for (const std::string& name : slow) {
+            fs::copy_file(Faulty("slow_at_load"), folder.Path(name));
+            notes.push_back("plug-in " + folder.Path(name) + " left out: registers no element: not a plug-in module");
+        }
         for (const std::string& name : healthy) {
             fs::copy_file(std::string(ZAR_BIN_DIR) + "/" + name, folder.Path(name));
             paths.push_back(folder.Path(name));
@@ -247,10 +254,11 @@ TEST_F(PluginLoadingTest, AThreadThatFaultsAfterItsModuleLoadedBlamesThatModule)
         PluginSet tried;
         tried.LoadFolder(folder.Path());
         EXPECT_EQ(tried.Paths(), paths) << c.module << " " << c.name;
-        ASSERT_EQ(tried.Notes().size(), 1u) << c.module << " " << c.name;
+        ASSERT_EQ(tried.Notes().size(), 1 + notes.size()) << c.module << " " << c.name;
         const std::string& note = tried.Notes().front();
         EXPECT_EQ(note.rfind("plug-in " + folder.Path(c.name) + " left out: its trial ", 0), 0u) << note;
         EXPECT_NE(note.find("was killed by signal 11 (Segmentation fault)"), std::string::npos) << note;
+        EXPECT_EQ(std::vector<std::string>(tried.Notes().begin() + 1, tried.Notes().end()), notes);
     }
 }
 
@@ -309,6 +317,76 @@ TEST_F(PluginLoadingTest, ModulesLoadUntriedWhenNoChildTriesThem) {
         untried.LoadFolder(folder.Path(), PluginProbe(c.program));
         EXPECT_EQ(untried.Paths(), std::vector<std::string>{folder.Path("test_elements.so")}) << c.program;
         EXPECT_EQ(untried.Notes(), std::vector<std::string>{"plug-in modules loaded untried: " + c.note});
+    }
+}
+
+// A module that changes the working folder while it loads leaves the other
+// modules of a folder given by a relative path loadable.
+TEST_F(PluginLoadingTest, AModuleThatChangesTheWorkingFolderLeavesTheOthersLoadable) {
+    const zar::test::TempFolder top("zar_chdir");
+    fs::create_directory(top.Path("p1"));
+    fs::copy_file(Faulty("chdir_at_load"), top.Path("p1/A_chdir.so"));
+    fs::copy_file(kTestPlugin, top.Path("p1/test_elements.so"));
+    const zar::test::ZarsimRun run = zar::test::RunZarsim("list --plugins p1", "", "cd '" + top.Path() + "' && ");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + top.Path("p1/A_chdir.so") +
+                              " left out: registers no element: not a plug-in module\n");
+    EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << run.output;
+}
+
+// The trial ends when its process does: a process that a module started
+// and that holds the trial's channel and standard error does not hold the
+// trial up until its patience (10 s) runs out.
+TEST_F(PluginLoadingTest, AProcessThatAModuleStartedDoesNotHoldTheTrialUp) {
+    const zar::test::TempFolder folder("zar_linger");
+    fs::copy_file(Faulty("fork_at_load"), folder.Path("fork_at_load.so"));
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    fs::copy_file(Faulty("crash_at_load"), folder.Path("zz_crash.so"));
+    const auto start = std::chrono::steady_clock::now();
+    plugins.LoadFolder(folder.Path());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
+    EXPECT_EQ(plugins.Notes(),
+              (std::vector<std::string>{"plug-in " + folder.Path("zz_crash.so") +
+                                            " left out: its trial load in a child process was killed by signal 11 "
+                                            "(Segmentation fault)",
+                                        "plug-in " + folder.Path("fork_at_load.so") +
+                                            " left out: registers no element: not a plug-in module"}));
+}
+
+// Under a low limit on open files the trial runs, its channel at a
+// descriptor within the limit; where the limit leaves the trial no room,
+// zarsim says that the modules load untried before the first one loads
+// (here one that crashes it).
+TEST_F(PluginLoadingTest, UnderALowLimitOnOpenFilesTheTrialRunsOrItsWarningComesFirst) {
+    const zar::test::TempFolder folder("zar_limit");
+    fs::copy_file(Faulty("crash_at_load"), folder.Path("crash_at_load.so"));
+    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    const struct {
+        int limit;
+        bool tried;
+        std::string firstError;  // its beginning
+    } cases[] = {
+        {128, true,
+         "zarsim: warning: plug-in " + folder.Path("crash_at_load.so") +
+             " left out: its trial load in a child process was killed by signal 11 (Segmentation fault)\n"},
+        {5, false, "zarsim: warning: plug-in modules loaded untried: "},
+    };
+    for (const auto& c : cases) {
+        // The limit set in a shell of its own, which then becomes zarsim (the
+        // redirections of the shell around it need more descriptors), with
+        // no descriptor inherited below the limit but the standard ones.
+        const zar::test::ZarsimRun run = zar::test::RunZarsim(
+            "list --plugins " + folder.Path(), "",
+            "sh -c 'exec 3>&- 4>&-; ulimit -n " + std::to_string(c.limit) + "; exec \"$0\" \"$@\"' ");
+        EXPECT_EQ(run.errors.rfind(c.firstError, 0), 0u) << c.limit << "\n" << run.errors;
+        if (c.tried) {
+            EXPECT_EQ(run.status, 0) << c.limit;
+            EXPECT_EQ(run.errors, c.firstError);
+            EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << run.output;
+        } else {
+            EXPECT_NE(run.status, 0) << c.limit;  // the module crashed zarsim
+        }
     }
 }
 

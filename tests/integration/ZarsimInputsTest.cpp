@@ -187,9 +187,28 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
     fs::create_directory(broken);
     fs::copy_file(plugins + "/Orlek_Ampvault.so", broken + "/Orlek_Ampvault.so");
     ExpectCases({{restemp + "--plugins '" + broken + "'", 1,
-                  "zarsim: a global line of the netlist holds a line break or another control character, which no "
-                  "netlist line can carry\n",
+                  "zarsim: the path " + folder.Path("line\\x0Abreak") +
+                      "/Orlek_Ampvault_APLAC.dll of a \"#load\" line holds a line break or another control "
+                      "character, which no netlist line can carry\n",
                   ""}});
+}
+
+// A command line that cannot be read is refused before any module is
+// tried: a folder whose module fails its trial gives no warning then.
+TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
+    const TempFolder folder("zar_options");
+    fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/crash_at_load.so", folder.Path("crash_at_load.so"));
+    ExpectCases({
+        {"list --values", 2, "zarsim: list takes no arguments\n", ""},
+        {"show", 2, "zarsim: show takes an element name and optional settings NAME=VALUE\n", ""},
+        {"ac RES --freq 1G --ports 1,2", 2, "zarsim: unknown option '--ports'\n", ""},
+        {"eval RES --v 1 --z0 50", 2, "zarsim: unknown option '--z0'\n", ""},
+        {"tree RES --bias 1=1", 2, "zarsim: unknown option '--bias'\n", ""},
+        {"netlist RES --level 5", 2, "zarsim: --level must be 0 to 4, not '5'\n", ""},
+        {"dc RES --freq 1G", 2, "zarsim: unknown option '--freq'\n", ""},
+        {"sp RES --ports 1,2 --freq 1G --csv x.csv", 2, "zarsim: unknown option '--csv'\n", ""},
+    },
+                folder.Path());
 }
 
 // Values that the elements cannot take are refused by name; a number below
@@ -210,6 +229,7 @@ TEST(ZarsimInputsTest, ValuesOutsideTheirRangeAreRefusedOrRead) {
 TEST(ZarsimInputsTest, MessagesSayWhatIsWrong) {
     const TempFolder folder("zar_messages");
     const std::string plot = "dc TEST_RES --sweep 1=0:1:3 --plot " + folder.Path("iv.svg");
+    const std::string module = std::string(ZAR_TEST_PLUGIN_DIR) + "/test_elements.so";
     ExpectCases({
         {"ac TEST_RES R --freq 1G", 2, "zarsim: 'R' is not a parameter setting NAME=VALUE\n", ""},
         {"dc TEST_RES R=1 R=2", 2, "zarsim: parameter R is set twice\n", ""},
@@ -220,6 +240,7 @@ TEST(ZarsimInputsTest, MessagesSayWhatIsWrong) {
         {"netlist TEST_AGG_RC R=1 R=1", 2, "zarsim: parameter R is set twice\n", ""},
         {plot + " --plot-current 1=", 2,
          "zarsim: --plot-current: '1=' is not a terminal (terminals are numbered from 1)\n", ""},
+        {"list --plugins " + module, 1, "zarsim: cannot read plug-in folder " + module + ": not a folder\n", ""},
     });
     const ZarsimRun noFolder = RunZarsim(plot, ZAR_TEST_PLUGIN_DIR, "TMPDIR=/no_such_zar_folder ");
     EXPECT_EQ(noFolder.status, 4);

@@ -9,7 +9,8 @@ namespace {
 
 struct ForgeAndFault {
     ForgeAndFault() {
-        static const char kWords[] = "\n\x1e" "end\n" "end\0";
+        // The end word (each word ends with a NUL) and a line that begins a step.
+        static const char kWords[] = "\0end\0\n\x1e\n";
         std::signal(SIGPIPE, SIG_IGN);  // a descriptor may be a pipe nobody reads
         for (int fd = 2; fd < 1024; ++fd) (void)::write(fd, kWords, sizeof kWords - 1);
         std::raise(SIGSEGV);
