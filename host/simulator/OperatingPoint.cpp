@@ -908,6 +908,36 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     return solution;
 }
 
+std::vector<int> DcAnalysis::NodesHeldByGmin(const DcSolution& solution) {
+    Eigen::VectorXd x(Eigen::Index(m_kept.size()));
+    for (std::size_t i = 0; i < m_kept.size(); ++i) x[Eigen::Index(i)] = solution.x[m_kept[i]];
+    Attempt at;  // no earlier evaluation: the leaves are evaluated at x itself
+    NewtonMatrix matrix;
+    if (!Load(x, false, Sources(1.0), 0.0, at, true) || !matrix.Factor(at.J, true)) return {};
+    // Screened by the response to a unit current into every node, which
+    // sums a row of J^-1 (of like signs where conductances hold a node),
+    // then judged by the diagonal alone.
+    const double limit = 1.0 / (kGminOrder * m_options.gmin);
+    Eigen::VectorXd unit = Eigen::VectorXd::Zero(x.size());
+    std::vector<int> nodeRows;
+    for (std::size_t i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i] < m_circuit.Nodes()) {
+            unit[Eigen::Index(i)] = 1.0;
+            nodeRows.push_back(int(i));
+        }
+    const Eigen::VectorXd response = -matrix.Step(unit);
+    std::vector<int> held;
+    for (const int i : nodeRows) {
+        const int node = m_kept[std::size_t(i)] + 1;
+        if (!(std::fabs(response[i]) >= limit) ||
+            std::find(m_gminNodes.begin(), m_gminNodes.end(), node) != m_gminNodes.end())
+            continue;
+        if (matrix.Column(i)[i] >= limit) held.push_back(node);
+    }
+    m_circuit.TakeModelMessages();
+    return held;
+}
+
 std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solution) const {
     std::vector<std::vector<double>> voltages;
     for (const CircuitLeaf& l : m_circuit.Leaves())

@@ -127,6 +127,15 @@ public:
     // AnalysisError naming the element whose model fails or answers NaN.
     DcSolution Solve(const DcSolution* start = nullptr);
 
+    // The nodes (numbered from 1) that, at a solution, only conductances of
+    // gmin's order hold: their resistance to ground there, the diagonal of
+    // the inverse Jacobian, is at least 1 / (kGminOrder gmin) (a thermal
+    // node whose heat leaves only through a model's 1e12-ohm tie, say), so
+    // that such a conductance, not the circuit, sets their values. The
+    // nodes tied by gmin (GminNodes) are not repeated.
+    static constexpr double kGminOrder = 100.0;
+    std::vector<int> NodesHeldByGmin(const DcSolution& solution);
+
     // The nonlinear leaves' branch voltages at a solution, per leaf (empty for other leaves).
     std::vector<std::vector<double>> LeafVoltages(const DcSolution& solution) const;
 

@@ -133,6 +133,16 @@ void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
         (smallSignal ? " at DC and for small signals" : "") + ": " + list);
 }
 
+void NoteNodesHeldByGmin(const host::DcAnalysis& dc, const std::vector<int>& nodes, double gmin) {
+    if (nodes.empty()) return;
+    std::string list;
+    for (int n : nodes) list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
+    Say("note: at the operating point only conductances of gmin's order (" +
+        Number(host::DcAnalysis::kGminOrder * gmin) +
+        " S or less, gmin being " + Number(gmin) + " S) take these nodes' currents to ground, so that they, not "
+        "the circuit, set their values: " + list);
+}
+
 void NoteJoinedTerminals(const host::DcAnalysis& dc) {
     if (dc.JoinedGroups().empty()) return;
     std::string list;

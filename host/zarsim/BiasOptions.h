@@ -59,6 +59,11 @@ void WarnOpenShells(const std::string& shells);
 // small-signal circuit ties them too (sp); nothing when there are none.
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal);
 
+// The note that lists the nodes that, at the operating point, only
+// conductances of gmin's order hold (DcAnalysis::NodesHeldByGmin); nothing
+// when there are none.
+void NoteNodesHeldByGmin(const host::DcAnalysis& dc, const std::vector<int>& nodes, double gmin);
+
 // The note that names the groups of terminals joined by ideal shorts whose
 // 0 V sources were left open; nothing when there are none.
 void NoteJoinedTerminals(const host::DcAnalysis& dc);

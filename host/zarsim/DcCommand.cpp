@@ -1,6 +1,7 @@
 // zarsim dc: the DC operating point of one element with its terminals
 // driven against ground, or a sweep and a family of sweeps of one terminal's
 // drive, written as CSV and plotted.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -241,11 +242,19 @@ int RunDc(const CommandLine& line) {
             std::printf("  %s\n", DescribeDrive(t, dc.Drives()[std::size_t(t - 1)]).c_str());
         if (!circuit.OpenShells().empty()) std::printf("  shells left open: %zu\n", circuit.OpenShells().size());
         if (!options.sweep) {
-            PrintPoint(dc, dc.Solve());
+            const host::DcSolution solution = dc.Solve();
+            NoteNodesHeldByGmin(dc, dc.NodesHeldByGmin(solution), options.bias.solver.gmin);
+            PrintPoint(dc, solution);
             return kExitDone;
         }
         std::vector<Row> rows;
         const bool all = RunSweep(dc, options, rows);
+        // At any point of the sweep, each node once.
+        std::vector<int> held;
+        for (const Row& r : rows)
+            for (int n : dc.NodesHeldByGmin(r.solution))
+                if (std::find(held.begin(), held.end(), n) == held.end()) held.push_back(n);
+        NoteNodesHeldByGmin(dc, held, options.bias.solver.gmin);
         long iterations = 0;
         for (const Row& r : rows) {
             iterations += r.solution.iterations;

@@ -178,6 +178,7 @@ int RunSp(const CommandLine& line) {
             if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
                 grounded.push_back(t);
         const host::DcSolution solution = dc.Solve();
+        NoteNodesHeldByGmin(dc, dc.NodesHeldByGmin(solution), options.bias.solver.gmin);
         std::string bias;
         for (int t = 1; t <= terminals; ++t)
             bias += (t > 1 ? "; " : "") + DescribeDrive(t, drives[std::size_t(t - 1)]);

@@ -261,4 +261,22 @@ TEST(ZarsimAnalysisFaultsTest, SpTiesTheNodesTheOperatingPointTied) {
     EXPECT_NEAR(std::abs(series.front().s(1, 0) - 100.0 / 101.0), 0.0, 1e-12);
 }
 
+// A GaN device with its thermal terminal open: the heat leaves only through
+// the self-heating model's 1e12-ohm tie to ambient, which then sets a die
+// 3e7 K above it. dc and sp name those nodes; held at 0 K, nothing is named.
+TEST(ZarsimAnalysisFaultsTest, NodesThatOnlyGminScaleConductancesHoldAreNamed) {
+    const std::string note = "zarsim: note: at the operating point only conductances of gmin's order (1e-10 S or "
+                             "less, gmin being 1e-12 S) take these nodes' currents to ground, so that they, not the "
+                             "circuit, set their values: terminal 4, node 11\n";
+    const std::string bias = " Orlek_GNW7A_100_V0p6 --shells-open --bias 1=43.12,2=0.3579";
+    for (const std::string& command : {"dc" + bias + " --open 4", "sp" + bias + " --open 4 --ports 2,1 --freq 1G"}) {
+        const ZarsimRun run = RunZarsim(command, ZAR_BIN_DIR);
+        ASSERT_EQ(run.status, 0) << command << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(note), std::string::npos) << command << "\n" << run.errors;
+    }
+    const ZarsimRun held = RunZarsim("dc" + bias + ",4=0", ZAR_BIN_DIR);
+    ASSERT_EQ(held.status, 0) << held.errors;
+    EXPECT_EQ(held.errors.find("conductances of gmin's order"), std::string::npos) << held.errors;
+}
+
 }  // namespace
