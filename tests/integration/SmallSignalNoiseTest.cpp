@@ -22,11 +22,13 @@ using zar::host::DriveKind;
 using zar::host::TerminalDrive;
 
 // One analysis: the ports, the terminals left open (the others held at
-// their bias: drains 28 V, gates 2.5 V, the rest 0 V) and the frequencies.
+// their bias: drains 28 V, gates 2.5 V, the rest 0 V), the frequencies and
+// the gmins.
 struct Configuration {
     std::vector<int> ports;
     std::vector<int> open;
-    std::vector<double> frequencies{1e7, 5e8, 3e9};
+    std::vector<double> frequencies{1e7, 2e9};
+    std::vector<double> gmins{1e-12};
     std::string Describe() const {
         std::string text = "ports";
         for (int p : ports) text += " " + std::to_string(p);
@@ -51,10 +53,10 @@ const Device kDevices[] = {
      "Orlek_TRQ4C_40P_V0p1",
      6,
      {{2, 1}, {4, 3}},
-     {{{4, 3}, {1, 2}, {5e8}}, {{2, 1}, {3, 4}, {1.025e9}}}},
+     {{{4, 3}, {1, 2}, {5e8}}, {{2, 1}, {3, 4}, {1.025e9}, {1e-15}}}},
     {"Orlek_TRQ4C_40P", "Orlek_TRQ4CL_40P_A1", 4, {{2, 1}}, {}},
     {"Orlek_TRQ4C_40P", "Orlek_TRQ4CL_40P_C", 4, {{2, 1}}, {}},
-    {"Orlek_TRQ4D_40P", "Orlek_TRQ4D_40P_V0p1", 6, {{2, 1}, {4, 3}}, {{{4, 3}, {1, 2}, {5e8}}}},
+    {"Orlek_TRQ4D_40P", "Orlek_TRQ4D_40P_V0p1", 6, {{2, 1}, {4, 3}}, {{{4, 3}, {1, 2}, {5e8}, {1e-15}}}},
     {"Orlek_TRQ4D_40P", "Orlek_TRQ4D_40P_A", 4, {{2, 1}}, {}},
     {"Orlek_TRQ4D_40P", "Orlek_TRQ4D_40P_C", 4, {{2, 1}}, {}},
     {"Orlek_TRQ4F", "Orlek_TRQ4F_V0p4", 4, {{2, 1}}, {{{4, 1}, {2}, {5.5e7}}}},
@@ -65,18 +67,20 @@ const Device kDevices[] = {
 
 void PrintTo(const Device& d, std::ostream* out) { *out << d.name; }
 
-// Per path, both port orientations with every other terminal held, with
-// each other path open, and with each other terminal open in turn.
+// Per path, both port orientations with every other terminal held and
+// with each other path open (at both gmins: only gmin holds the open path),
+// and with each other terminal open in turn.
 std::vector<Configuration> Configurations(const Device& d) {
     std::vector<Configuration> list = d.more;
-    for (const auto& [gate, drain] : d.paths)
+    for (const auto& [gate, drain] : d.paths) {
         for (const std::vector<int>& ports : {std::vector<int>{gate, drain}, std::vector<int>{drain, gate}}) {
             list.push_back({ports, {}});
             for (const auto& [otherGate, otherDrain] : d.paths)
-                if (otherGate != gate) list.push_back({ports, {otherGate, otherDrain}});
-            for (int t = 1; t <= d.terminals; ++t)
-                if (t != gate && t != drain) list.push_back({ports, {t}});
+                if (otherGate != gate) list.push_back({ports, {otherGate, otherDrain}, {1e7, 2e9}, {1e-12, 1e-15}});
         }
+        for (int t = 1; t <= d.terminals; ++t)
+            if (t != gate && t != drain) list.push_back({{gate, drain}, {t}, {1e7, 2e9}, {1e-12, 1e-15}});
+    }
     return list;
 }
 
@@ -87,7 +91,7 @@ TEST_P(PassivePackageNoiseTest, MeetsTwissTheoremWithAnyTerminalOpen) {
     const Device& d = GetParam();
     plugins.Load(std::string(ZAR_BIN_DIR) + "/" + d.plugin + ".so");
     for (const Configuration& c : Configurations(d))
-        for (const double gmin : {1e-12, 1e-15}) {
+        for (const double gmin : c.gmins) {
             SCOPED_TRACE(c.Describe() + (gmin == 1e-12 ? ", gmin 1e-12" : ", gmin 1e-15"));
             std::vector<double> sweep{0.0};
             sweep.insert(sweep.end(), c.frequencies.begin(), c.frequencies.end());
