@@ -141,10 +141,9 @@ double Larger(double kept, double value) { return std::isnan(value) || value > k
 // m^T the same with R and C exchanged and the column-sum norm.
 double EquilibratedLu::BackwardError(const Eigen::MatrixXcd& x, const Eigen::MatrixXcd& b,
                                      const Eigen::MatrixXcd& residual, bool transposed) const {
-    const Factors& own = m_own;
-    const std::vector<int>& rows = transposed ? own.colExponents : own.rowExponents;
-    const std::vector<int>& unknowns = transposed ? own.rowExponents : own.colExponents;
-    const double norm = transposed ? own.norms.second : own.norms.first;
+    const std::vector<int>& rows = transposed ? m_own.colExponents : m_own.rowExponents;
+    const std::vector<int>& unknowns = transposed ? m_own.rowExponents : m_own.colExponents;
+    const double norm = transposed ? m_own.norms.second : m_own.norms.first;
     double worst = 0.0;
     for (Eigen::Index k = 0; k < x.cols(); ++k) {
         double r = 0.0, terms = 0.0, solution = 0.0;
@@ -266,7 +265,7 @@ ComplexMatrix AdmittanceToScattering(const ComplexMatrix& y, double z0) {
     for (Eigen::Index k = 0; k < y.rows(); ++k) ports[std::size_t(k)] = k;
     Eigen::MatrixXcd a = y;
     if (FloatsWithinRoundOff(y)) {
-        a.setZero(y.rows() + 2 * (y.rows() - 1), y.rows() + 2 * (y.rows() - 1));
+        a.setZero(y.rows() + FloatingUnknowns(y), y.rows() + FloatingUnknowns(y));
         AddFloatingAdmittance(a, y.rows(), y, ports);
     }
     const Eigen::MatrixXcd m = TerminatedSystem(a, ports, {}, z0);

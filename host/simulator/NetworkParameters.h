@@ -33,11 +33,11 @@ bool IsSingular(const LU& lu) {
 // counts as singular only where a pivot vanishes or is not finite: an
 // ideal loop or a node that nothing holds gives an exact 0.
 //
-// Every solve is checked: each row's residual must lie within
-// kResidualTolerance of the sum of its terms' magnitudes (|m| |x| + |b|,
-// the componentwise backward error), which round-off keeps near 1e-16.
-// A solve above it is refined, then solved again on the other scaling; one
-// that no scaling solves throws InaccurateSolve, never returns its x.
+// Every solve is checked: its normwise backward error in the coordinates of
+// the matrix's own scaling, |R r| / (|R m C| |C^-1 x| + |R b|), must lie
+// within kResidualTolerance (round-off keeps it near 1e-16). A solve above
+// it is refined, then solved again on the other scaling; one that no
+// scaling solves throws InaccurateSolve, never returns its x.
 class EquilibratedLu {
 public:
     static constexpr double kResidualTolerance = 1e-11;
@@ -138,6 +138,7 @@ bool FloatsWithinRoundOff(const ComplexMatrix& y);
 // voltages u of terminals 1..n-1 against terminal n, then the currents into
 // terminals 1..n-1 (Y's first n-1 rows over u; terminal n's is minus their
 // sum).
+inline Eigen::Index FloatingUnknowns(const ComplexMatrix& y) { return 2 * (y.rows() - 1); }
 void AddFloatingAdmittance(Eigen::MatrixXcd& a, Eigen::Index first, const ComplexMatrix& y,
                            const std::vector<Eigen::Index>& nodes);
 

@@ -912,8 +912,10 @@ std::vector<int> DcAnalysis::NodesHeldByGmin(const DcSolution& solution) {
     Eigen::VectorXd x(Eigen::Index(m_kept.size()));
     for (std::size_t i = 0; i < m_kept.size(); ++i) x[Eigen::Index(i)] = solution.x[m_kept[i]];
     Attempt at;  // no earlier evaluation: the leaves are evaluated at x itself
+    const bool loaded = Load(x, false, Sources(1.0), 0.0, at, true);
+    m_circuit.TakeModelMessages();  // said when the point was solved
     NewtonMatrix matrix;
-    if (!Load(x, false, Sources(1.0), 0.0, at, true) || !matrix.Factor(at.J, true)) return {};
+    if (!loaded || !matrix.Factor(at.J, true)) return {};
     // Screened by the response to a unit current into every node, which
     // sums a row of J^-1 (of like signs where conductances hold a node),
     // then judged by the diagonal alone.
@@ -934,7 +936,6 @@ std::vector<int> DcAnalysis::NodesHeldByGmin(const DcSolution& solution) {
             continue;
         if (matrix.Column(i)[i] >= limit) held.push_back(node);
     }
-    m_circuit.TakeModelMessages();
     return held;
 }
 

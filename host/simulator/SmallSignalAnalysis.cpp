@@ -160,14 +160,14 @@ Eigen::MatrixXcd SmallSignalAnalysis::CircuitMatrix(int row, double omega, Eigen
     }
     if (!floating.empty()) {
         Eigen::Index extra = 0;
-        for (const auto& f : floating) extra += 2 * (f.first.rows() - 1);
+        for (const auto& f : floating) extra += FloatingUnknowns(f.first);
         a.conservativeResize(size + extra, size + extra);
         a.rightCols(extra).setZero();
         a.bottomRows(extra).setZero();
         Eigen::Index first = size;
         for (const auto& [y, nodes] : floating) {
             AddFloatingAdmittance(a, first, y, nodes);
-            first += 2 * (y.rows() - 1);
+            first += FloatingUnknowns(y);
         }
     }
     if (!a.allFinite()) throw AnalysisError("the circuit's small-signal matrix is not finite");

@@ -32,6 +32,13 @@ std::string Number(double value) {
     return text;
 }
 
+// "terminal 4, node 11": nodes numbered from 1.
+std::string NodeList(const host::DcAnalysis& dc, const std::vector<int>& nodes) {
+    std::string list;
+    for (int n : nodes) list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
+    return list;
+}
+
 }  // namespace
 
 int ParseTerminal(const std::string& option, const std::string& text) {
@@ -126,17 +133,14 @@ void WarnOpenShells(const std::string& shells) {
 
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
     if (dc.GminNodes().empty()) return;
-    std::string list;
-    for (int n : dc.GminNodes())
-        list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
+    const std::string list = NodeList(dc, dc.GminNodes());
     Say("note: nothing holds these nodes at DC; tied to ground by gmin (" + Number(gmin) + " S)" +
         (smallSignal ? " at DC and for small signals" : "") + ": " + list);
 }
 
 void NoteNodesHeldByGmin(const host::DcAnalysis& dc, const std::vector<int>& nodes, double gmin) {
     if (nodes.empty()) return;
-    std::string list;
-    for (int n : nodes) list += (list.empty() ? "" : ", ") + dc.Circuit().UnknownName(n - 1);
+    const std::string list = NodeList(dc, nodes);
     Say("note: at the operating point only conductances of gmin's order (" +
         Number(host::DcAnalysis::kGminOrder * gmin) +
         " S or less, gmin being " + Number(gmin) + " S) take these nodes' currents to ground, so that they, not "
