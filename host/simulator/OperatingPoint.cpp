@@ -112,6 +112,10 @@ constexpr double kRoundOff = 16.0 * DBL_EPSILON;
 // joined by nonlinear branches whose conductance is at least kGroupTie of
 // their row's diagonal.
 constexpr double kGroupTie = 1e-6;
+// A column of J^-1 solved on a factorisation of a nearby matrix (see
+// NewtonMatrix::ColumnOf) is kept where its normwise backward error is
+// within this bound: as a factorisation of J itself would give it.
+constexpr double kWoodburyError = 1e-14;
 
 // The factorisation of a Newton matrix and the step it gives. Equilibrated:
 // rows, then columns, scaled by their largest entry before the
@@ -146,6 +150,47 @@ public:
         unit[n] = m_scaled ? m_rows[n] : 1.0;
         const Eigen::VectorXd column = m_lu.solve(unit);
         return m_scaled ? m_cols.cwiseProduct(column) : column;
+    }
+
+    // J^-1 e_n for the J given to Factor, equilibrated, without what was
+    // added to its diagonal, or for a J that differs from it in a few rows
+    // (a floating group's summed row): by the Woodbury identity on this
+    // factorisation, k + 1 solves for k rows that differ in place of
+    // another factorisation. Empty where the result is not J's to within
+    // round-off (its normwise backward error above kWoodburyError).
+    Eigen::VectorXd ColumnOf(const Eigen::MatrixXd& J, int n) const {
+        if (!m_scaled) return {};
+        // The rows where the matrix factorised is not J equilibrated (its
+        // entries formed as Factor forms them, so that the others compare equal).
+        std::vector<char> differs(std::size_t(J.rows()), 0);
+        for (Eigen::Index j = 0; j < J.cols(); ++j)
+            for (Eigen::Index i = 0; i < J.rows(); ++i)
+                if (m_matrix(i, j) != m_rows[i] * J(i, j) * m_cols[j]) differs[std::size_t(i)] = 1;
+        std::vector<int> rows;
+        for (Eigen::Index i = 0; i < J.rows(); ++i)
+            if (differs[std::size_t(i)]) rows.push_back(int(i));
+        const Eigen::Index k = Eigen::Index(rows.size());
+        Eigen::VectorXd b = Eigen::VectorXd::Zero(J.rows());
+        b[n] = m_rows[n];
+        Eigen::VectorXd y = m_lu.solve(b);
+        if (k > 0) {
+            // J equilibrated = M - U V^T, U the unit columns of the rows that differ.
+            Eigen::MatrixXd U = Eigen::MatrixXd::Zero(J.rows(), k), Vt(k, J.cols());
+            for (Eigen::Index r = 0; r < k; ++r) {
+                const int i = rows[std::size_t(r)];
+                U(i, r) = 1.0;
+                for (Eigen::Index j = 0; j < J.cols(); ++j) Vt(r, j) = m_matrix(i, j) - m_rows[i] * J(i, j) * m_cols[j];
+            }
+            const Eigen::MatrixXd Z = m_lu.solve(U);
+            const Eigen::MatrixXd small = Eigen::MatrixXd::Identity(k, k) - Vt * Z;
+            y += Z * small.partialPivLu().solve(Vt * y);
+        }
+        Eigen::VectorXd column = m_cols.cwiseProduct(y);
+        Eigen::VectorXd residual = J * column;
+        residual[n] -= 1.0;
+        const double scale = J.cwiseAbs().rowwise().sum().maxCoeff() * column.cwiseAbs().maxCoeff() + 1.0;
+        if (!(residual.cwiseAbs().maxCoeff() <= kWoodburyError * scale)) return {};
+        return column;
     }
 
     // The Newton step -J^-1 F.
@@ -262,6 +307,8 @@ struct DcAnalysis::Attempt {
     bool grouped = false;
     const Eigen::MatrixXd& NewtonJ() const { return grouped ? groupJ : J; }
     const Eigen::VectorXd& NewtonF() const { return grouped ? groupF : F; }
+    NewtonMatrix matrix;  // the factorisation of the last Newton system
+    NewtonMatrix jacobian;  // of J itself, where that differs, kept for its storage
     bool limited = false;  // the last load evaluated a leaf at bounded voltages
     int iterations = 0;
     bool singular = false;
@@ -733,7 +780,7 @@ bool DcAnalysis::Newton(Eigen::VectorXd& x, bool guesses, double scale, double g
     // Bounded (plain Newton): equilibrated, with the pseudo-transient term
     // from the second step on (the first, from the guesses, is Newton's).
     double pseudo = 0.0;
-    NewtonMatrix matrix;
+    NewtonMatrix& matrix = a.matrix;
     Eigen::VectorXd lastStep;
     const auto factor = [&] {
         SumFloatingGroups(x, sources, gstep, a);
@@ -836,8 +883,12 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
     // The residual of plain Newton's last iterate tells where it failed.
     const Eigen::VectorXd residual = plain.F;
     const Eigen::VectorXd magnitude = plain.magnitude;
+    // The attempt that converged holds the Jacobian of its last iterate.
+    Attempt gminStepping, sourceStepping;
+    Attempt* converged = &plain;
     if (!done) {
-        Attempt stepping;
+        Attempt& stepping = gminStepping;
+        converged = &stepping;
         x = from;
         bool first = true;
         done = true;
@@ -850,7 +901,8 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
         solution.method = "gmin stepping";
     }
     if (!done) {
-        Attempt stepping;
+        Attempt& stepping = sourceStepping;
+        converged = &stepping;
         x = Eigen::VectorXd::Zero(from.size());
         done = Newton(x, false, 0.0, 0.0, stepping);
         for (double scale = 0.0, step = 0.1; done && scale < 1.0;) {
@@ -905,38 +957,43 @@ DcSolution DcAnalysis::Solve(const DcSolution* start) {
                                             : d.kind == DriveKind::Current ? d.value
                                                                            : 0.0);
     }
+    FindWeakTerminals(*converged, solution);
     return solution;
 }
 
-std::vector<int> DcAnalysis::NodesHeldByGmin(const DcSolution& solution) {
-    Eigen::VectorXd x(Eigen::Index(m_kept.size()));
-    for (std::size_t i = 0; i < m_kept.size(); ++i) x[Eigen::Index(i)] = solution.x[m_kept[i]];
-    Attempt at;  // no earlier evaluation: the leaves are evaluated at x itself
-    const bool loaded = Load(x, false, Sources(1.0), 0.0, at, true);
-    m_circuit.TakeModelMessages();  // said when the point was solved
-    NewtonMatrix matrix;
-    if (!loaded || !matrix.Factor(at.J, true)) return {};
-    // Screened by the response to a unit current into every node, which
-    // sums a row of J^-1 (of like signs where conductances hold a node),
-    // then judged by the diagonal alone.
-    const double limit = 1.0 / (kGminOrder * m_options.gmin);
-    Eigen::VectorXd unit = Eigen::VectorXd::Zero(x.size());
-    std::vector<int> nodeRows;
-    for (std::size_t i = 0; i < m_kept.size(); ++i)
-        if (m_kept[i] < m_circuit.Nodes()) {
-            unit[Eigen::Index(i)] = 1.0;
-            nodeRows.push_back(int(i));
+void DcAnalysis::FindWeakTerminals(Attempt& a, DcSolution& solution) const {
+    std::vector<int> candidates;
+    for (int t = 1; t <= m_circuit.Terminals(); ++t)
+        if (m_drives[std::size_t(t - 1)].kind != DriveKind::Voltage &&
+            std::find(m_gminNodes.begin(), m_gminNodes.end(), t) == m_gminNodes.end())
+            candidates.push_back(t);
+    if (candidates.empty()) return;
+    // The Jacobian of the last iterate, one update within tolerance of the
+    // solution: its conductances to well within that tolerance, at no cost
+    // of another evaluation of the models; solved on the factorisation of
+    // the last Newton step where that serves, else factorised once more.
+    bool factorised = false;
+    for (int t : candidates) {
+        const int row = m_circuit.NodeIndex(t);
+        Eigen::VectorXd response = factorised ? Eigen::VectorXd() : a.matrix.ColumnOf(a.J, row);
+        if (response.size() == 0) {
+            if (!factorised && !a.jacobian.Factor(a.J, true)) return;
+            factorised = true;
+            response = a.jacobian.Column(row);
         }
-    const Eigen::VectorXd response = -matrix.Step(unit);
-    std::vector<int> held;
-    for (const int i : nodeRows) {
-        const int node = m_kept[std::size_t(i)] + 1;
-        if (!(std::fabs(response[i]) >= limit) ||
-            std::find(m_gminNodes.begin(), m_gminNodes.end(), node) != m_gminNodes.end())
-            continue;
-        if (matrix.Column(i)[i] >= limit) held.push_back(node);
+        const double conductance = 1.0 / response[row];
+        // The nodes that move with the terminal: a conductance of the
+        // terminal below the round-off of their rows' entries is lost in
+        // them (1e-15 S of a channel that is off beside a 1e-4-ohm path).
+        double largest = 0.0;
+        for (Eigen::Index i = 0; i < response.size(); ++i)
+            if (std::fabs(response[i]) >= 0.5 * std::fabs(response[row]))
+                largest = std::max(largest, a.J.row(i).cwiseAbs().maxCoeff());
+        const double resolution = kRoundOff * largest;
+        if (std::isfinite(conductance) && std::fabs(conductance) < kWeakHold &&
+            (std::fabs(conductance) >= resolution || resolution < kWeakHold))
+            solution.weakTerminals.push_back({t, conductance, resolution});
     }
-    return held;
 }
 
 std::vector<std::vector<double>> DcAnalysis::LeafVoltages(const DcSolution& solution) const {

@@ -50,6 +50,7 @@
 // open sensor reference, a shell left open, a current-driven terminal) are
 // tied to ground by gmin.
 #include <Eigen/Dense>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,16 @@ struct DcSolution {
     std::string method;  // "Newton", "gmin stepping" or "source stepping"
     std::vector<double> terminalVoltages;  // [terminal - 1]
     std::vector<double> terminalCurrents;  // into the element, [terminal - 1]
+    // The weakly held terminals (see DcAnalysis::kWeakHold), in order.
+    struct WeakTerminal {
+        int terminal;
+        double conductance;  // siemens, to ground
+        // The round-off of the entries it is computed from: a conductance
+        // below it is not resolved, only bounded.
+        double resolution;
+        bool Resolved() const { return std::fabs(conductance) >= resolution; }
+    };
+    std::vector<WeakTerminal> weakTerminals;
 };
 
 // A point that does not converge.
@@ -127,14 +138,14 @@ public:
     // AnalysisError naming the element whose model fails or answers NaN.
     DcSolution Solve(const DcSolution* start = nullptr);
 
-    // The nodes (numbered from 1) that, at a solution, only conductances of
-    // gmin's order hold: their resistance to ground there, the diagonal of
-    // the inverse Jacobian, is at least 1 / (kGminOrder gmin) (a thermal
-    // node whose heat leaves only through a model's 1e12-ohm tie, say), so
-    // that such a conductance, not the circuit, sets their values. The
-    // nodes tied by gmin (GminNodes) are not repeated.
-    static constexpr double kGminOrder = 100.0;
-    std::vector<int> NodesHeldByGmin(const DcSolution& solution);
+    // A terminal left open or driven by a current (and not tied by gmin) is
+    // weakly held where its driving-point conductance at the solution, the
+    // inverse of (J^-1)_tt, is below kWeakHold: only the element's own
+    // leakages or ties (a self-heating model's 1e12-ohm tie to ambient) take
+    // its current to ground, and its value rests on them. Where that
+    // conductance is below the round-off of the entries it comes from, it
+    // is named when that bound is below kWeakHold.
+    static constexpr double kWeakHold = 1e-9;  // siemens
 
     // The nonlinear leaves' branch voltages at a solution, per leaf (empty for other leaves).
     std::vector<std::vector<double>> LeafVoltages(const DcSolution& solution) const;
@@ -166,6 +177,8 @@ private:
     // and nonlinear branches tie together has its first row replaced by the
     // group's summed row, assembled without the inner branches.
     void SumFloatingGroups(const Eigen::VectorXd& x, const Eigen::VectorXd& b, double gstep, Attempt& a) const;
+    // Fills solution's weakly held terminals from the attempt that converged.
+    void FindWeakTerminals(Attempt& a, DcSolution& solution) const;
     std::string UnknownName(int index) const;
     std::string Undetermined(const Eigen::MatrixXd& J) const;
     [[noreturn]] void ModelFailed(const CircuitLeaf& leaf, const std::string& what);

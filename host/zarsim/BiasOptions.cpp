@@ -1,5 +1,6 @@
 #include "zarsim/BiasOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -138,13 +139,43 @@ void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal) {
         (smallSignal ? " at DC and for small signals" : "") + ": " + list);
 }
 
-void NoteNodesHeldByGmin(const host::DcAnalysis& dc, const std::vector<int>& nodes, double gmin) {
-    if (nodes.empty()) return;
-    const std::string list = NodeList(dc, nodes);
-    Say("note: at the operating point only conductances of gmin's order (" +
-        Number(host::DcAnalysis::kGminOrder * gmin) +
-        " S or less, gmin being " + Number(gmin) + " S) take these nodes' currents to ground, so that they, not "
-        "the circuit, set their values: " + list);
+void WeakTerminalNote::Add(const host::DcSolution& solution) {
+    ++m_points;
+    for (const auto& weak : solution.weakTerminals) {
+        auto at = std::find_if(m_seen.begin(), m_seen.end(), [&](const Seen& s) { return s.terminal >= weak.terminal; });
+        if (at == m_seen.end() || at->terminal != weak.terminal) at = m_seen.insert(at, Seen{weak.terminal});
+        if (weak.Resolved()) {
+            at->least = std::min(at->least, weak.conductance);
+            at->most = std::max(at->most, weak.conductance);
+        } else {
+            at->bound = std::max(at->bound, weak.resolution);
+        }
+        ++at->points;
+    }
+}
+
+void WeakTerminalNote::Say(const host::DcAnalysis& dc) const {
+    if (m_seen.empty()) return;
+    const auto siemens = [](double g) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2g", g);
+        return std::string(text);
+    };
+    std::string list;
+    for (const Seen& s : m_seen) {
+        const bool open = dc.Drives()[std::size_t(s.terminal - 1)].kind == host::DriveKind::Open;
+        list += (list.empty() ? "" : "; ") + ("terminal " + std::to_string(s.terminal)) +
+                (open ? " (open): " : " (current-driven): ");
+        const bool resolved = s.least <= s.most;
+        const std::string least = siemens(s.least), most = siemens(s.most);
+        if (resolved) list += least + (most != least ? " to " + most : "") + " S";
+        if (s.bound > 0.0) list += (resolved ? " or " : "") + ("0 within round-off (below " + siemens(s.bound) + " S)");
+        if (m_points > 1) list += " at " + std::to_string(s.points) + " of " + std::to_string(m_points) + " points";
+    }
+    zarsim::Say(std::string("note: ") + (m_points > 1 ? "at some points" : "at the operating point") +
+                " only the element's own conductances, below " + Number(host::DcAnalysis::kWeakHold) +
+                " S in all, hold these terminals to ground, so that their values rest on them" +
+                (m_points > 1 ? " there" : "") + " (driving-point conductance): " + list);
 }
 
 void NoteJoinedTerminals(const host::DcAnalysis& dc) {

@@ -8,6 +8,7 @@
 //   --gmin S               the conductance that ties otherwise floating nodes to ground
 //   --max-iterations N     Newton iterations per solve (100)
 //   --shells-open          shells are open circuits instead of refused
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,27 @@ void WarnOpenShells(const std::string& shells);
 // small-signal circuit ties them too (sp); nothing when there are none.
 void NoteGminNodes(const host::DcAnalysis& dc, double gmin, bool smallSignal);
 
-// The note that lists the nodes that, at the operating point, only
-// conductances of gmin's order hold (DcAnalysis::NodesHeldByGmin); nothing
-// when there are none.
-void NoteNodesHeldByGmin(const host::DcAnalysis& dc, const std::vector<int>& nodes, double gmin);
+// The terminals that only the element's own tiny conductances hold
+// (DcSolution::weakTerminals), gathered over the points solved, and the note
+// that names each once, with its driving-point conductance to ground (over
+// a sweep, its range and the points where it was weakly held).
+class WeakTerminalNote {
+public:
+    void Add(const host::DcSolution& solution);
+    // Nothing when no terminal was weakly held.
+    void Say(const host::DcAnalysis& dc) const;
+
+private:
+    struct Seen {
+        int terminal;
+        // The range of its resolved conductances (none while least > most)
+        // and the largest bound of those that round-off leaves unresolved (siemens).
+        double least = HUGE_VAL, most = -HUGE_VAL, bound = 0.0;
+        std::size_t points = 0;
+    };
+    std::vector<Seen> m_seen;  // by terminal
+    std::size_t m_points = 0;
+};
 
 // The note that names the groups of terminals joined by ideal shorts whose
 // 0 V sources were left open; nothing when there are none.

@@ -243,18 +243,17 @@ int RunDc(const CommandLine& line) {
         if (!circuit.OpenShells().empty()) std::printf("  shells left open: %zu\n", circuit.OpenShells().size());
         if (!options.sweep) {
             const host::DcSolution solution = dc.Solve();
-            NoteNodesHeldByGmin(dc, dc.NodesHeldByGmin(solution), options.bias.solver.gmin);
+            WeakTerminalNote weak;
+            weak.Add(solution);
+            weak.Say(dc);
             PrintPoint(dc, solution);
             return kExitDone;
         }
         std::vector<Row> rows;
         const bool all = RunSweep(dc, options, rows);
-        // At any point of the sweep, each node once.
-        std::vector<int> held;
-        for (const Row& r : rows)
-            for (int n : dc.NodesHeldByGmin(r.solution))
-                if (std::find(held.begin(), held.end(), n) == held.end()) held.push_back(n);
-        NoteNodesHeldByGmin(dc, held, options.bias.solver.gmin);
+        WeakTerminalNote weak;
+        for (const Row& r : rows) weak.Add(r.solution);
+        weak.Say(dc);
         long iterations = 0;
         for (const Row& r : rows) {
             iterations += r.solution.iterations;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "simulator/OperatingPoint.h"
@@ -87,13 +88,32 @@ std::string Name(char block, std::size_t i, std::size_t j) {
 
 bool HasNoise(const host::SmallSignalPoint& p) { return p.noise.size() != 0 || p.noiseWaves.size() != 0; }
 
-// From Y and the noise currents, or, where Y does not exist, from S and the noise waves.
-host::NoiseParameters NoiseParametersOf(const host::SmallSignalPoint& p, double z0) {
-    return p.noise.size() != 0 ? host::TwoPortNoiseParameters(p.y, p.noise, z0)
-                               : host::TwoPortNoiseParametersFromWaves(p.s, p.noiseWaves, z0);
+// A two-port's noise parameters at one frequency, from Y and the noise
+// currents or, where Y does not exist, from S and the noise waves; or why
+// there are none.
+struct PointNoise {
+    std::optional<host::NoiseParameters> parameters;
+    std::string why;
+};
+
+PointNoise NoiseParametersOf(const host::SmallSignalPoint& p, double z0) {
+    PointNoise noise;
+    if (p.s.rows() != 2 || !HasNoise(p)) return noise;
+    try {
+        noise.parameters = p.noise.size() != 0 ? host::TwoPortNoiseParameters(p.y, p.noise, z0)
+                                                : host::TwoPortNoiseParametersFromWaves(p.s, p.noiseWaves, z0);
+        // Printed and written as they are, and flagged with the other results.
+        CheckFinite(10.0 * std::log10(noise.parameters->fmin));
+        CheckFinite(noise.parameters->rn);
+        CheckFinite(noise.parameters->gammaOpt.real());
+        CheckFinite(noise.parameters->gammaOpt.imag());
+    } catch (const std::domain_error& error) {
+        noise.why = error.what();
+    }
+    return noise;
 }
 
-void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
+void PrintPoint(const host::SmallSignalPoint& p, bool noise, const PointNoise& parameters) {
     std::printf("f = %.9e Hz\n", p.frequency);
     for (Eigen::Index i = 0; i < p.s.rows(); ++i)
         for (Eigen::Index j = 0; j < p.s.cols(); ++j) {
@@ -119,14 +139,11 @@ void PrintPoint(const host::SmallSignalPoint& p, bool noise, double z0) {
         for (Eigen::Index j = 0; j < p.noise.cols(); ++j)
             std::printf("  %s = % .9e %+.9ej (4kT0)\n", Name('C', i, j).c_str(), p.noise(i, j).real(),
                         p.noise(i, j).imag());
-    if (p.s.rows() != 2) return;
-    try {
-        const host::NoiseParameters n = NoiseParametersOf(p, z0);
-        std::printf("  NFmin = %.6f dB  Rn = %.6g ohm  Gamma_opt = %.6f at %.3f deg\n", 10.0 * std::log10(n.fmin),
-                    n.rn, std::abs(n.gammaOpt), std::arg(n.gammaOpt) * 180.0 / std::numbers::pi);
-    } catch (const std::domain_error& error) {
-        std::printf("  noise parameters: %s\n", error.what());
-    }
+    if (const auto& n = parameters.parameters)
+        std::printf("  NFmin = %.6f dB  Rn = %.6g ohm  Gamma_opt = %.6f at %.3f deg\n", 10.0 * std::log10(n->fmin),
+                    n->rn, std::abs(n->gammaOpt), std::arg(n->gammaOpt) * 180.0 / std::numbers::pi);
+    else if (!parameters.why.empty())
+        std::printf("  noise parameters: %s\n", parameters.why.c_str());
 }
 
 }  // namespace
@@ -178,7 +195,9 @@ int RunSp(const CommandLine& line) {
             if (!isPort[std::size_t(t - 1)] && drives[std::size_t(t - 1)].kind == host::DriveKind::Voltage)
                 grounded.push_back(t);
         const host::DcSolution solution = dc.Solve();
-        NoteNodesHeldByGmin(dc, dc.NodesHeldByGmin(solution), options.bias.solver.gmin);
+        WeakTerminalNote weak;
+        weak.Add(solution);
+        weak.Say(dc);
         std::string bias;
         for (int t = 1; t <= terminals; ++t)
             bias += (t > 1 ? "; " : "") + DescribeDrive(t, drives[std::size_t(t - 1)]);
@@ -197,10 +216,13 @@ int RunSp(const CommandLine& line) {
                                            options.noise);
         analysis.SetGmin(options.bias.solver.gmin, dc.GminNodes());
         std::vector<host::SmallSignalPoint> points;
+        std::vector<PointNoise> noise;
         for (int row = 1; row < static_cast<int>(frequencies.size()); ++row) {
             points.push_back(analysis.At(row));
-            for (const auto* m : {&points.back().s, &points.back().y, &points.back().noise}) CheckFiniteEntries(*m);
-            PrintPoint(points.back(), options.noise, options.z0);
+            const host::SmallSignalPoint& p = points.back();
+            for (const auto* m : {&p.s, &p.y, &p.noise, &p.noiseWaves}) CheckFiniteEntries(*m);
+            noise.push_back(options.noise ? NoiseParametersOf(p, options.z0) : PointNoise{});
+            PrintPoint(p, options.noise, noise.back());
         }
         NoteTiedNodes(analysis.TiedNodes(), options.bias.solver.gmin);
         if (!options.touchstone.empty()) {
@@ -209,15 +231,9 @@ int RunSp(const CommandLine& line) {
             const bool written = WriteResultFile(options.touchstone, [&](std::ostream& out) {
                 host::TouchstoneWriter writer(out, static_cast<int>(options.ports.size()), options.z0, comment);
                 for (const auto& p : points) writer.Write(p.frequency, p.s);
-                if (!options.noise || options.ports.size() != 2) return;
-                for (const auto& p : points) {
-                    if (!HasNoise(p)) continue;
-                    try {
-                        writer.WriteNoise(p.frequency, NoiseParametersOf(p, options.z0));
-                    } catch (const std::domain_error&) {
-                        // Printed above; a frequency without noise parameters has no noise line.
-                    }
-                }
+                // A frequency without noise parameters (said above) has no noise line.
+                for (std::size_t k = 0; k < points.size(); ++k)
+                    if (noise[k].parameters) writer.WriteNoise(points[k].frequency, *noise[k].parameters);
             });
             if (!written) return kExitOutput;
             std::printf("wrote %s\n", options.touchstone.c_str());

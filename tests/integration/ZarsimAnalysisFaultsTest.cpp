@@ -2,7 +2,8 @@
 // set per instance placed on its own, a two-port that does not transmit,
 // S parameters at the ends of the scales of R and z0, circuits that have no
 // solution, values an aggregate computed that its components cannot take,
-// and sp where dc ties nodes by gmin. Each case failed before its mend.
+// sp where dc ties nodes by gmin, notes on what holds a terminal, and
+// noise figures that are not finite. Each case failed before its mend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,22 +262,96 @@ TEST(ZarsimAnalysisFaultsTest, SpTiesTheNodesTheOperatingPointTied) {
     EXPECT_NEAR(std::abs(series.front().s(1, 0) - 100.0 / 101.0), 0.0, 1e-12);
 }
 
-// A GaN device with its thermal terminal open: the heat leaves only through
-// the self-heating model's 1e12-ohm tie to ambient, which then sets a die
-// 3e7 K above it. dc and sp name those nodes; held at 0 K, nothing is named.
-TEST(ZarsimAnalysisFaultsTest, NodesThatOnlyGminScaleConductancesHoldAreNamed) {
-    const std::string note = "zarsim: note: at the operating point only conductances of gmin's order (1e-10 S or "
-                             "less, gmin being 1e-12 S) take these nodes' currents to ground, so that they, not the "
-                             "circuit, set their values: terminal 4, node 11\n";
-    const std::string bias = " Orlek_GNW7A_100_V0p6 --shells-open --bias 1=43.12,2=0.3579";
-    for (const std::string& command : {"dc" + bias + " --open 4", "sp" + bias + " --open 4 --ports 2,1 --freq 1G"}) {
+// The voltage dc prints for a terminal ("  terminal 4    2.973796722e+07"); NaN when there is none.
+double DcTerminalVoltage(const std::string& output, int terminal) {
+    const std::string label = "  terminal " + std::to_string(terminal) + " ";
+    const auto at = output.find(label, output.find("node voltages"));
+    return at == std::string::npos ? NAN : std::stod(output.substr(at + label.size()));
+}
+
+// Only what holds a terminal at the operating point is named, never gmin,
+// and never at an ordinary point: every terminal held, at the README's
+// sweep, pinched off and conducting, or an open drain that a conducting
+// channel holds.
+TEST(ZarsimAnalysisFaultsTest, OrdinaryOperatingPointsNameNothingWeaklyHeld) {
+    const std::string sweep = "dc Orlek_GNW7A_50_V0p13 --shells-open --sweep 1=0:50:26 --step 2=-3:-1.5:4";
+    std::vector<std::string> commands{sweep, "dc Orlek_GNW7A_50_V0p13 --shells-open --bias 2=0 --open 1"};
+    for (const std::string device : {"Orlek_GNW7A_50_V0p13", "Orlek_GNW7A_50_V0p13_PP", "Orlek_GNW7A_100_V0p6",
+                                     "Orlek_GNW7A_100_V0p6_pp", "Orlek_GNW7B_10_V1p1", "Orlek_GNW7B_30_V0p1"})
+        for (const std::string gate : {"-3", "0.5"}) commands.push_back("dc " + device + " --shells-open --bias 1=28,2=" + gate);
+    for (const std::string device : {"Orlek_GNW7A_200P_V0p1", "Orlek_GNW7A_100P_V1p0"})
+        for (const std::string gate : {"-3", "0.5"})
+            commands.push_back("dc " + device + " --shells-open --bias 1=28,3=28,2=" + gate + ",4=" + gate);
+    for (const std::string& command : commands) {
         const ZarsimRun run = RunZarsim(command, ZAR_BIN_DIR);
-        ASSERT_EQ(run.status, 0) << command << "\n" << run.errors;
-        EXPECT_NE(run.errors.find(note), std::string::npos) << command << "\n" << run.errors;
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.errors;
+        EXPECT_EQ(run.errors.find("hold these terminals"), std::string::npos) << command << "\n" << run.errors;
+        EXPECT_EQ(run.errors.find("gmin's order"), std::string::npos) << command << "\n" << run.errors;
     }
+}
+
+// A GaN device with its thermal terminal open: the heat leaves only through
+// the self-heating model's 1e12-ohm tie to ambient (with the channel's
+// power falling as it heats, 2.6e-11 S at the terminal), which sets a die
+// 3e7 K above ambient whatever gmin is. The note names the terminal with
+// that conductance, the same at every gmin, in dc and sp; the conductance
+// is the one a small heat flow into the terminal measures. An open drain
+// pinched off is held by leakages below the round-off of its package's
+// entries: it is named without a size that round-off made up.
+TEST(ZarsimAnalysisFaultsTest, ATerminalThatOnlyTheElementsOwnTinyConductancesHoldIsNamedWithTheirSize) {
+    const std::string note = "zarsim: note: at the operating point only the element's own conductances, below "
+                             "1e-09 S in all, hold these terminals to ground, so that their values rest on them "
+                             "(driving-point conductance): terminal 4 (open): 2.6e-11 S\n";
+    const std::string bias = " Orlek_GNW7A_100_V0p6 --shells-open --bias 1=43.12,2=0.3579";
+    const ZarsimRun reference = RunZarsim("dc" + bias + " --open 4", ZAR_BIN_DIR);
+    const double open = DcTerminalVoltage(reference.output, 4);
+    EXPECT_NEAR(open, 2.973796722e7, 1.0) << reference.output;
+    for (const std::string gmin : {"1e-13", "1e-12", "1e-11"})
+        for (const std::string& command :
+             {"dc" + bias + " --open 4", "sp" + bias + " --open 4 --ports 2,1 --freq 1G"}) {
+            const ZarsimRun run = RunZarsim(command + " --gmin " + gmin, ZAR_BIN_DIR);
+            ASSERT_EQ(run.status, 0) << command << "\n" << run.errors;
+            EXPECT_NE(run.errors.find(note), std::string::npos) << command << " --gmin " << gmin << "\n" << run.errors;
+            if (command[0] == 'd') {
+                EXPECT_EQ(DcTerminalVoltage(run.output, 4), open) << gmin;
+            }
+        }
+    // The second point of a sweep is solved by Newton from the first, its
+    // conductance on that Newton step's factorisation.
+    const ZarsimRun swept = RunZarsim(
+        "dc Orlek_GNW7A_100_V0p6 --shells-open --bias 2=0.3579 --open 4 --sweep 1=43.12:43.13:2", ZAR_BIN_DIR);
+    ASSERT_EQ(swept.status, 0) << swept.errors;
+    EXPECT_NE(swept.errors.find("so that their values rest on them there (driving-point conductance): terminal 4 "
+                                "(open): 2.6e-11 S at 2 of 2 points\n"),
+              std::string::npos)
+        << swept.errors;
+    const ZarsimRun heated = RunZarsim("dc" + bias + " --ibias 4=1e-6", ZAR_BIN_DIR);
+    ASSERT_EQ(heated.status, 0) << heated.errors;
+    EXPECT_NEAR(1e-6 / (DcTerminalVoltage(heated.output, 4) - open), 2.65e-11, 0.02e-11) << heated.output;
+
     const ZarsimRun held = RunZarsim("dc" + bias + ",4=0", ZAR_BIN_DIR);
     ASSERT_EQ(held.status, 0) << held.errors;
-    EXPECT_EQ(held.errors.find("conductances of gmin's order"), std::string::npos) << held.errors;
+    EXPECT_EQ(held.errors.find("note:"), std::string::npos) << held.errors;
+
+    const ZarsimRun pinched = RunZarsim("dc Orlek_GNW7B_10_V1p1 --shells-open --bias 2=-5.8576 --open 1", ZAR_BIN_DIR);
+    ASSERT_EQ(pinched.status, 0) << pinched.errors;
+    EXPECT_NE(pinched.errors.find("(driving-point conductance): terminal 1 (open): 0 within round-off (below "),
+              std::string::npos)
+        << pinched.errors;
+}
+
+// Noise figures that are not finite (a frequency of 1e-200 Hz) are flagged
+// as S, Y and C are: exit 3, never 0, with the file written as printed.
+TEST(ZarsimAnalysisFaultsTest, NoiseFiguresThatAreNotFiniteAreFlagged) {
+    const TempFolder folder("zar_noise_not_finite");
+    const std::string file = folder.Path("n.s2p");
+    const ZarsimRun run = RunZarsim("sp Orlek_TRQ4E_160_V1p1 --bias 1=28,2=2.5,3=0 --ports 2,1 --shells-open --noise "
+                                    "--freq 1e-200 --touchstone " + file,
+                                    ZAR_BIN_DIR);
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_NE(run.output.find("NFmin = -nan dB  Rn = inf ohm"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("2 value(s) of the results are not finite"), std::string::npos) << run.errors;
+    EXPECT_NE(ReadFile(file).find(" -nan "), std::string::npos) << ReadFile(file);
 }
 
 }  // namespace
