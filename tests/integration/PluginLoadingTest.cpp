@@ -263,21 +263,28 @@ TEST_F(PluginLoadingTest, AThreadThatFaultsAfterItsModuleLoadedBlamesThatModule)
 }
 
 // The trial's verdict is its own: a module that writes what might pass for
-// the trial's words, on standard error and on every descriptor it may hold,
-// and then faults, is left out.
-TEST_F(PluginLoadingTest, AModuleCannotForgeTheTrialsVerdict) {
-    const zar::test::TempFolder folder("zar_forge");
-    fs::copy_file(Faulty("forge_words"), folder.Path("forge_words.so"));
-    fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
-    plugins.LoadFolder(folder.Path());
-    EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
-    ASSERT_EQ(plugins.Notes().size(), 1u);
-    EXPECT_EQ(plugins.Notes().front().rfind("plug-in " + folder.Path("forge_words.so") +
-                                                " left out: its trial load in a child process was killed by "
-                                                "signal 11 (Segmentation fault)",
-                                            0),
-              0u)
-        << plugins.Notes().front();
+// the trial's words on every descriptor it may hold (module 1's load begun
+// at 1 ns of the clock, long before the trial's process started), and a
+// process that a module started and that writes them once the trial's
+// process has ended, change nothing: the module that faults is named, and
+// the trial ends well within its hang limit (10 s). The late words race
+// zarsim's reading of the end, so that case is tried three times.
+TEST_F(PluginLoadingTest, NeitherAModuleNorAProcessItStartedCanForgeTheTrialsWords) {
+    for (const char* forger : {"forge_words", "forge_after_end", "forge_after_end", "forge_after_end"}) {
+        const zar::test::TempFolder folder("zar_forge");
+        fs::copy_file(Faulty(forger), folder.Path("A_forge.so"));
+        fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+        const auto start = std::chrono::steady_clock::now();
+        // Bounded from outside: a trial misled into staying for hours fails here.
+        const zar::test::ZarsimRun run = zar::test::RunZarsim("list --plugins " + folder.Path(), "", "timeout 60 ");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << forger;
+        EXPECT_EQ(run.status, 0) << forger;
+        EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + folder.Path("A_forge.so") +
+                                  " left out: its trial load in a child process was killed by signal 11 "
+                                  "(Segmentation fault)\n")
+            << forger;
+        EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << forger << "\n" << run.output;
+    }
 }
 
 // A folder of many modules under a deep path is tried as a whole: the list
