@@ -431,7 +431,8 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         outcome.leftOut = std::move(leftOut);
         return outcome;
     }
-    std::string what = HowItEnded(ending, m_patience);
+    outcome.ended = HowItEnded(ending, m_patience);
+    std::string what = outcome.ended;
     if (!lastMessage.empty()) what += ": " + lastMessage;
     if (step == Step::kNone) {
         outcome.why = "the trial process " + m_executable + " " + what;

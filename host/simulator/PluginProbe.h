@@ -55,6 +55,10 @@ public:
         // to end, or, when it hung, when its last step began.
         std::vector<std::chrono::milliseconds> loadedFor;
         std::string why;  // kModuleFailed, kNotRun: what happened, for a note
+        // kModuleFailed: how the child ended ("was killed by signal 11
+        // (Segmentation fault)", "did not finish within 10 s"), whatever the
+        // module wrote, so that two failures can be told alike.
+        std::string ended;
         // kPassed: per module, empty when it registers elements, else the
         // note that says why it is left out.
         std::vector<std::string> leftOut;
