@@ -150,6 +150,7 @@ int RunAc(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     bool written = true;
     try {

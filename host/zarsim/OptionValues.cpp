@@ -1,5 +1,8 @@
 #include "zarsim/OptionValues.h"
 
+#include "simulator/InstanceParameters.h"
+#include "zarsim/Commands.h"
+
 namespace zar::zarsim {
 
 const std::string* OptionValues::Take(const std::vector<std::string>& args, std::size_t& i, std::string& problem,
@@ -14,6 +17,16 @@ const std::string* OptionValues::Take(const std::vector<std::string>& args, std:
         return nullptr;
     }
     return &args[++i];
+}
+
+bool SettingsHaveTheirForm(const std::vector<std::string>& settings) {
+    try {
+        for (const std::string& setting : settings) host::SplitSetting(setting);
+    } catch (const host::SettingError& error) {
+        SettingProblem(error.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zar::zarsim

@@ -143,6 +143,7 @@ int RunSp(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),

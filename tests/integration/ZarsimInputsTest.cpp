@@ -194,7 +194,9 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
 }
 
 // A command line that cannot be read is refused before any module is
-// tried: a folder whose module fails its trial gives no warning then.
+// tried: a folder whose module fails its trial gives no warning then. So is
+// a setting without NAME=VALUE, wherever the options leave it, and a value
+// that no netlist line can carry.
 TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
     const TempFolder folder("zar_options");
     fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/crash_at_load.so", folder.Path("crash_at_load.so"));
@@ -207,6 +209,19 @@ TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
         {"netlist RES --level 5", 2, "zarsim: --level must be 0 to 4, not '5'\n", ""},
         {"dc RES --freq 1G", 2, "zarsim: unknown option '--freq'\n", ""},
         {"sp RES --ports 1,2 --freq 1G --csv x.csv", 2, "zarsim: unknown option '--csv'\n", ""},
+        {"show RES --bogus", 2, "zarsim: '--bogus' is not a parameter setting NAME=VALUE\n", ""},
+        {"show RES =5", 2, "zarsim: '=5' is not a parameter setting NAME=VALUE\n", ""},
+        {"tree RES NOEQUALS", 2, "zarsim: 'NOEQUALS' is not a parameter setting NAME=VALUE\n", ""},
+        {"tree RES --values x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"ac RES x --freq 1G", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"eval RES x --v 1", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"netlist RES x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"netlist RES 'R=1\n2'", 2,
+         "zarsim: parameter R holds a line break or another control character, which no netlist line can "
+         "carry\n",
+         ""},
+        {"dc RES --shells-open x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"sp RES --ports 1,2 --freq 1G --noise 5", 2, "zarsim: '5' is not a parameter setting NAME=VALUE\n", ""},
     },
                 folder.Path());
 }
