@@ -44,8 +44,8 @@ bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::strin
             try {
                 if (arg == "--sweep") options.sweep = ParseTerminalSweep(arg, value);
                 else if (arg == "--step") options.step = ParseTerminalSweep(arg, value);
-                else if (arg == "--csv") options.csv = value;
-                else if (arg == "--plot") options.plot = value;
+                else if (arg == "--csv") options.csv = OutputPath(arg, value);
+                else if (arg == "--plot") options.plot = OutputPath(arg, value);
                 else options.plotCurrent = ParseTerminal(arg, value);
             } catch (const std::invalid_argument& error) {
                 problem = error.what();

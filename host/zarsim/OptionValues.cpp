@@ -1,5 +1,8 @@
 #include "zarsim/OptionValues.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "simulator/InstanceParameters.h"
 #include "zarsim/Commands.h"
 
@@ -17,6 +20,15 @@ const std::string* OptionValues::Take(const std::vector<std::string>& args, std:
         return nullptr;
     }
     return &args[++i];
+}
+
+std::string OutputPath(const std::string& option, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        throw std::invalid_argument(option + ": the working folder cannot be read (" + error.message() +
+                                    "), so the relative path '" + path + "' names no place");
+    return absolute.string();
 }
 
 bool SettingsHaveTheirForm(const std::vector<std::string>& settings) {

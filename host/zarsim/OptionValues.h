@@ -25,6 +25,12 @@ private:
     std::set<std::string> m_seen;
 };
 
+// The path of an output file that option names, made absolute against the
+// working folder zarsim was started in: a module may change the working
+// folder once it loads. Throws std::invalid_argument when that folder
+// cannot be read, as a relative path then names no place.
+std::string OutputPath(const std::string& option, const std::string& path);
+
 // Checks the NAME=VALUE form of each parameter setting, which needs no
 // element, so that a setting without it is refused before any module is
 // tried; false once the problem is said (the command answers kExitUsage).

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,40 @@ TEST(ZarsimInputsTest, ThePlotWritesOnlyItsOwnFile) {
     for (const auto& entry : fs::directory_iterator(folder.Path())) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"empty.svg", "iv.svg", "iv.svg.csv", "pipe.svg"}));
+}
+
+// Output files go where the user named them, relative to the folder zarsim
+// was started in, with the mode the user's file-creation mask gives,
+// whatever a module does while it loads: here one that moves to the parent
+// folder and masks every mode bit.
+TEST(ZarsimInputsTest, OutputFilesStayWhereTheUserNamedThemWithTheUsersMode) {
+    const TempFolder top("zar_outputs");
+    fs::create_directory(top.Path("work"));
+    fs::create_directory(top.Path("plugins"));
+    fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/chdir_umask_plugin.so",
+                  top.Path("plugins/chdir_umask_plugin.so"));
+    const struct {
+        std::string arguments;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"ac TEST_CHDIR_UMASK --freq 1G --touchstone a.s5p --csv a.csv", {"a.s5p", "a.csv"}},
+        {"dc TEST_CHDIR_UMASK --sweep 1=0:1:2 --csv d.csv --plot d.svg", {"d.csv", "d.svg"}},
+        {"sp TEST_CHDIR_UMASK --ports 1,2 --freq 1G --touchstone s.s2p", {"s.s2p"}},
+    };
+    for (const auto& c : cases) {
+        const ZarsimRun run =
+            RunZarsim(c.arguments, top.Path("plugins"), "cd '" + top.Path("work") + "' && umask 027 && ");
+        EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.errors;
+        for (const std::string& file : c.files) {
+            struct stat status {};
+            EXPECT_EQ(::stat(top.Path("work/" + file).c_str(), &status), 0) << file;
+            EXPECT_EQ(status.st_mode & 07777, 0640u) << file;
+        }
+    }
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(top.Path())) beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"plugins", "work"}));
 }
 
 // A text written into a netlist keeps the netlist's structure: quoted where
