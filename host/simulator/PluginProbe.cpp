@@ -147,6 +147,36 @@ bool Take(int fd, std::string& into, std::size_t most) {
     return true;
 }
 
+// As Take, for a socket that passes credentials (SO_PASSCRED): only what
+// process writer wrote is appended. The system names the process that wrote
+// each part and never joins parts of different writers in one read, so what
+// a process that a module started writes there is dropped, whether before
+// or after the writer's end.
+bool TakeFrom(int fd, pid_t writer, std::string& into, std::size_t most) {
+    char buffer[4096];
+    // Room for the credentials alone: descriptors sent along are not taken.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    while (most > 0) {
+        iovec part{buffer, std::min(most, sizeof buffer)};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+        if (n < 0) return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+        if (n == 0) return false;
+        most -= std::min(most, static_cast<std::size_t>(n));
+        const cmsghdr* header = CMSG_FIRSTHDR(&message);
+        ucred sender{};
+        if (header && header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS &&
+            header->cmsg_len >= CMSG_LEN(sizeof sender))
+            std::memcpy(&sender, CMSG_DATA(header), sizeof sender);
+        if (sender.pid == writer) into.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 // The child started with the channel at descriptor channelNumber (given it
 // as an argument, with the stay), its standard error on errorPipe and its
 // standard input and output on /dev/null; 0 or the error number of the
@@ -244,6 +274,12 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         return outcome;
     }
     FileDescriptor channel{channelEnds[0]}, childChannel{channelEnds[1]};
+    // Each part of the child's words comes with the process that wrote it.
+    const int passCredentials = 1;
+    if (::setsockopt(channel.fd, SOL_SOCKET, SO_PASSCRED, &passCredentials, sizeof passCredentials) != 0) {
+        outcome.why = std::string("cannot have the channel name its writers: ") + std::strerror(errno);
+        return outcome;
+    }
     if (::pipe2(errorEnds, O_CLOEXEC) != 0) {
         outcome.why = std::string("cannot make a pipe: ") + std::strerror(errno);
         return outcome;
@@ -253,7 +289,11 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         outcome.why = std::string("cannot place the child's descriptors: ") + std::strerror(errno);
         return outcome;
     }
+    // A retry stays as long as a late fault needs, but no longer than a step may take.
+    stay = std::min(stay, m_patience);
     pid_t pid = 0;
+    // The child's life begins after this: a load it announces cannot have begun before.
+    const Clock::time_point spawned = Clock::now();
     if (const int error = Spawn(pid, m_executable, childChannel.fd, channelNumber, childErrors.fd, stay)) {
         outcome.why = "cannot start " + m_executable + ": " + std::strerror(error);
         return outcome;
@@ -306,9 +346,12 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         rest.remove_prefix(std::min(rest.size(), std::size_t(read.ptr - rest.data()) + 1));
         const bool loading = step == Step::kNone || step == Step::kLoad;
         if (name == "load" && counted && loading && index == loadBegan.size()) {
-            Clock::rep began = 0;
-            if (!ReadNumber(rest, began)) return;
-            loadBegan.push_back(Clock::time_point(std::chrono::nanoseconds(began)));
+            Clock::rep count = 0;
+            if (!ReadNumber(rest, count)) return;
+            // A time outside the child's life so far is forged: the child reads the clock as it speaks.
+            const Clock::time_point began{std::chrono::nanoseconds(count)};
+            if (began < spawned || began > Clock::now()) return;
+            loadBegan.push_back(began);
             begin(Step::kLoad, index);
         } else if ((name == "kept" || name == "out") && counted && step == Step::kLoad && index == module &&
                    !given[index]) {
@@ -342,7 +385,7 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         if (message.size() > 2 * kMessageLimit) message.erase(0, message.size() - kMessageLimit);
     };
     const auto takeWords = [&](std::size_t most) {
-        channelOpen = Take(channel.fd, words, most);
+        channelOpen = TakeFrom(channel.fd, pid, words, most);
         std::size_t start = 0;
         for (std::size_t end; (end = words.find(kEnd, start)) != std::string::npos; start = end + 1)
             hear(std::string_view(words).substr(start, end - start));
@@ -374,7 +417,7 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         if (ready[1].revents & (POLLIN | POLLHUP | POLLERR)) takeWords(kChunk);
     }
     const Clock::time_point failed = late ? stepHeard : Clock::now();
-    // The child has ended: all it wrote is buffered; what comes later is not its own.
+    // The child has ended: all it wrote is buffered, and only its own words are taken.
     if (exited) {
         if (errorsOpen) takeErrors(Buffered(errors.fd));
         if (channelOpen) takeWords(Buffered(channel.fd));
@@ -388,7 +431,8 @@ PluginProbe::Outcome PluginProbe::Run(const std::vector<std::string>& modules, s
         outcome.leftOut = std::move(leftOut);
         return outcome;
     }
-    std::string what = HowItEnded(ending, m_patience);
+    outcome.ended = HowItEnded(ending, m_patience);
+    std::string what = outcome.ended;
     if (!lastMessage.empty()) what += ": " + lastMessage;
     if (step == Step::kNone) {
         outcome.why = "the trial process " + m_executable + " " + what;

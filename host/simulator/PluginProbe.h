@@ -13,11 +13,14 @@
 // child given it as an argument: the host hands the module list over on it,
 // and the child announces its steps and its findings there; a step is heard
 // only in the order the child takes them (a module writing there while it
-// loads does not move the trial on). What the modules write on standard
-// error is only quoted, never read as the trial's words, and the trial
-// passes only when the child also exits with status 0 after its last word.
-// The trial ends when the child does, whoever else holds its channel or its
-// standard error (a process that a module started).
+// loads does not move the trial on), only from the child itself (the system
+// names the process that wrote each part: what a process that a module
+// started writes there, before or after the child's end, is dropped), and a
+// load is heard only with a time within the child's life. What the modules
+// write on standard error is only quoted, never read as the trial's words,
+// and the trial passes only when the child also exits with status 0 after
+// its last word. The trial ends when the child does, whoever else holds its
+// channel or its standard error (a process that a module started).
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -52,6 +55,10 @@ public:
         // to end, or, when it hung, when its last step began.
         std::vector<std::chrono::milliseconds> loadedFor;
         std::string why;  // kModuleFailed, kNotRun: what happened, for a note
+        // kModuleFailed: how the child ended ("was killed by signal 11
+        // (Segmentation fault)", "did not finish within 10 s"), whatever the
+        // module wrote, so that two failures can be told alike.
+        std::string ended;
         // kPassed: per module, empty when it registers elements, else the
         // note that says why it is left out.
         std::vector<std::string> leftOut;
@@ -64,8 +71,8 @@ public:
 
     // Loads the modules in one child, in order, as the host loads a folder
     // (so that a module registering no element is unloaded at once), stays
-    // (kStay, or longer for a retry), then unloads the others in reverse
-    // order. The child's standard output is discarded and its standard error
+    // (kStay, or longer for a retry, but never longer than patience), then
+    // unloads the others in reverse order. The child's standard output is discarded and its standard error
     // read: only a failed module's last message is kept.
     Outcome Run(const std::vector<std::string>& modules, std::chrono::milliseconds stay = kStay) const;
 

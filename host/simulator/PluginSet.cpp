@@ -47,8 +47,12 @@ void PluginSet::LoadFolder(const std::string& folder, const PluginProbe& probe) 
 
 namespace {
 
+// What the search for the module at fault in a failed trial found: the
+// module and why it is left out, or, where the failure did not come again,
+// no module and the warning that says so.
 struct Fault {
-    std::size_t module;
+    bool found = false;
+    std::size_t module = 0;
     std::string why;
 };
 
@@ -57,46 +61,70 @@ struct Fault {
 // again; and the usual stay more.
 std::chrono::milliseconds RetryStay(std::chrono::milliseconds loadedFor) { return loadedFor + PluginProbe::kStay; }
 
+// The longest any module but skip had been loaded when the trial failed.
+std::chrono::milliseconds Longest(const PluginProbe::Outcome& outcome, std::size_t skip) {
+    std::chrono::milliseconds longest{0};
+    for (std::size_t k = 0; k < outcome.loadedFor.size(); ++k)
+        if (k != skip) longest = std::max(longest, outcome.loadedFor[k]);
+    return longest;
+}
+
 // The module at fault when the trial of paths failed as outcome says: the
 // module named, or, when that one passes alone, the first of the others
 // loaded by then (latest first) that fails alone. A module tried alone is
 // noted with what its own trial said. When every one passes alone, the
-// failure needs them together: the module named is at fault when the
-// others pass without it (noted so), else the fault lies among the others
-// and is sought there.
+// failure needs them together: the fault lies among the others when they
+// fail without the module named, and is sought there; when they pass, the
+// module named is at fault only if the trial of them all fails again the
+// same way (noted so). A failure that does not come again is no module's
+// fault: a module that faults only sometimes, on its first run say, would
+// otherwise have a healthy one left out in its place.
 Fault FindFault(const std::vector<std::string>& paths, const PluginProbe::Outcome& outcome,
                 const PluginProbe& probe) {
-    if (paths.size() == 1) return {outcome.module, outcome.why};
+    if (paths.size() == 1) return {true, outcome.module, outcome.why};
     std::vector<std::size_t> suspects = {outcome.module};
     for (std::size_t k = outcome.loadedFor.size(); k-- > 0;)
         if (k != outcome.module) suspects.push_back(k);
     for (const std::size_t suspect : suspects) {
         const PluginProbe::Outcome alone = probe.Run({paths[suspect]}, RetryStay(outcome.loadedFor[suspect]));
-        if (alone.kind == PluginProbe::Outcome::kModuleFailed) return {suspect, alone.why};
+        if (alone.kind == PluginProbe::Outcome::kModuleFailed) return {true, suspect, alone.why};
         // No child to tell: the module named is the one to leave out.
-        if (alone.kind == PluginProbe::Outcome::kNotRun) return {outcome.module, outcome.why};
+        if (alone.kind == PluginProbe::Outcome::kNotRun) return {true, outcome.module, outcome.why};
     }
     // The others together, each staying as long as it had been loaded.
     std::vector<std::string> others = paths;
     others.erase(others.begin() + std::ptrdiff_t(outcome.module));
-    std::chrono::milliseconds longest{0};
-    for (std::size_t k = 0; k < outcome.loadedFor.size(); ++k)
-        if (k != outcome.module) longest = std::max(longest, outcome.loadedFor[k]);
-    const PluginProbe::Outcome without = probe.Run(others, RetryStay(longest));
+    const PluginProbe::Outcome without = probe.Run(others, RetryStay(Longest(outcome, outcome.module)));
     if (without.kind == PluginProbe::Outcome::kModuleFailed) {
         Fault fault = FindFault(others, without, probe);
-        if (fault.module >= outcome.module) ++fault.module;
+        if (fault.found && fault.module >= outcome.module) ++fault.module;
         return fault;
     }
-    if (without.kind == PluginProbe::Outcome::kNotRun) return {outcome.module, outcome.why};
-    return {outcome.module, outcome.why + " (it passes its trial alone: it fails beside the other modules)"};
+    if (without.kind == PluginProbe::Outcome::kNotRun) return {true, outcome.module, outcome.why};
+    const PluginProbe::Outcome again = probe.Run(paths, RetryStay(Longest(outcome, paths.size())));
+    if (again.kind == PluginProbe::Outcome::kNotRun ||
+        (again.kind == PluginProbe::Outcome::kModuleFailed && again.module == outcome.module &&
+         again.ended == outcome.ended))
+        return {true, outcome.module, outcome.why + " (it passes its trial alone: it fails beside the other modules)"};
+    std::string loaded;
+    for (std::size_t k = 0; k < outcome.loadedFor.size(); ++k) loaded += (k ? ", " : "") + paths[k];
+    return {false, 0,
+            "a fault of the plug-in trial was seen once and not again, so no module is left out for it (plug-in " +
+                paths[outcome.module] + ": " + outcome.why + "); the modules loaded then: " + loaded};
 }
+
+// Trials whose failure did not come again, after which the modules load
+// untried: a module that faults at random would otherwise keep the trial
+// going.
+constexpr int kMostFailuresNotAgain = 3;
 
 }  // namespace
 
 std::vector<std::string> PluginSet::Tried(std::vector<std::string> paths, const PluginProbe& probe) {
-    // Each failed trial leaves one module out; the others are tried again
-    // together, so that the last trial is the load to come.
+    // Each failed trial leaves one module out, or none where its failure
+    // does not come again; the rest are tried again together, so that the
+    // last trial is the load to come.
+    int notAgain = 0;
     while (!paths.empty()) {
         const PluginProbe::Outcome outcome = probe.Run(paths);
         if (outcome.kind == PluginProbe::Outcome::kPassed) {
@@ -114,8 +142,17 @@ std::vector<std::string> PluginSet::Tried(std::vector<std::string> paths, const 
             break;
         }
         const Fault fault = FindFault(paths, outcome, probe);
-        Note("plug-in " + paths[fault.module] + " left out: " + fault.why);
-        paths.erase(paths.begin() + std::ptrdiff_t(fault.module));
+        if (fault.found) {
+            Note("plug-in " + paths[fault.module] + " left out: " + fault.why);
+            paths.erase(paths.begin() + std::ptrdiff_t(fault.module));
+            continue;
+        }
+        Note(fault.why);
+        if (++notAgain == kMostFailuresNotAgain) {
+            Note("plug-in modules loaded untried: their trial failed " + std::to_string(notAgain) +
+                 " times, each time in a way that did not come again");
+            break;
+        }
     }
     return paths;
 }

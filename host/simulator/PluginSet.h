@@ -28,9 +28,12 @@ public:
     // other module loaded by then (a thread one of them started may have
     // faulted), each staying at least as long as it had been loaded when
     // the trial failed: the first that fails alone is left out. When all
-    // pass alone, the module named is left out if the others pass without
-    // it, else the fault is sought among them in the same way. The rest are
-    // tried again together. A module that failed its trial, a file that
+    // pass alone, the fault is sought among the others in the same way if
+    // they fail without the module named; if they pass, the module named is
+    // left out only if the trial of them all fails again the same way, and
+    // otherwise none is, with a note that names the modules loaded at the
+    // failure (after three such failures, the rest load untried). The rest
+    // are tried again together. A module that failed its trial, a file that
     // cannot be loaded (not a sound module, a broken link, refused by the
     // system's loader) and a library that registers no element (not a
     // plug-in, or a second copy of one whose elements are registered

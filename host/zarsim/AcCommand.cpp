@@ -41,26 +41,24 @@ bool ParseOptions(const CommandLine& line, AcOptions& options, std::string& prob
             const std::string* taken = values.Take(args, i, problem);
             if (!taken) return false;
             const std::string& value = *taken;
-            if (arg == "--freq") {
-                options.frequencies = value;
-            } else if (arg == "--touchstone") {
-                options.touchstone = value;
-            } else if (arg == "--csv") {
-                options.csv = value;
-            } else if (arg == "--gmin") {
-                try {
+            try {
+                if (arg == "--freq") {
+                    options.frequencies = value;
+                } else if (arg == "--touchstone") {
+                    options.touchstone = OutputPath(arg, value);
+                } else if (arg == "--csv") {
+                    options.csv = OutputPath(arg, value);
+                } else if (arg == "--gmin") {
                     options.ties.gmin = ParseGmin(value);
-                } catch (const std::invalid_argument& error) {
-                    problem = error.what();
-                    return false;
+                } else {
+                    const auto z0 = host::ParseEngineeringNumber(value);
+                    if (!z0 || *z0 <= 0)
+                        throw std::invalid_argument("--z0 must be a positive number, not '" + value + "'");
+                    options.z0 = *z0;
                 }
-            } else {
-                const auto z0 = host::ParseEngineeringNumber(value);
-                if (!z0 || *z0 <= 0) {
-                    problem = "--z0 must be a positive number, not '" + value + "'";
-                    return false;
-                }
-                options.z0 = *z0;
+            } catch (const std::invalid_argument& error) {
+                problem = error.what();
+                return false;
             }
         } else if (arg == "--shells-open") {
             options.shellsOpen = true;
@@ -150,6 +148,7 @@ int RunAc(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     bool written = true;
     try {

@@ -44,8 +44,8 @@ bool ParseOptions(const CommandLine& line, DcCommandOptions& options, std::strin
             try {
                 if (arg == "--sweep") options.sweep = ParseTerminalSweep(arg, value);
                 else if (arg == "--step") options.step = ParseTerminalSweep(arg, value);
-                else if (arg == "--csv") options.csv = value;
-                else if (arg == "--plot") options.plot = value;
+                else if (arg == "--csv") options.csv = OutputPath(arg, value);
+                else if (arg == "--plot") options.plot = OutputPath(arg, value);
                 else options.plotCurrent = ParseTerminal(arg, value);
             } catch (const std::invalid_argument& error) {
                 problem = error.what();
@@ -201,6 +201,7 @@ int RunDc(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings), {0.0});

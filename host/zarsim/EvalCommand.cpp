@@ -225,6 +225,7 @@ int RunEval(const CommandLine& line) {
     EvalOptions options;
     std::string problem;
     if (!ParseOptions(line, options, problem)) return Usage(problem);
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     try {
         // One sweep point at DC; the evaluation reads its parameters at

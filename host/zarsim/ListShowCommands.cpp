@@ -12,6 +12,7 @@
 #include "simulator/ParameterValueText.h"
 #include "simulator/RecordInfo.h"
 #include "zarsim/Commands.h"
+#include "zarsim/OptionValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -65,6 +66,7 @@ int RunList(const CommandLine& line) {
 
 int RunShow(const CommandLine& line) {
     if (line.arguments.empty()) return Usage("show takes an element name and optional settings NAME=VALUE");
+    if (!SettingsHaveTheirForm({line.arguments.begin() + 1, line.arguments.end()})) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     const std::string& name = line.arguments.front();
     IKElementRecord* record = ElementRegistry::Instance().Find(Utf8ToUtf16(name));

@@ -92,17 +92,20 @@ int RunNetlist(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    // Settings read as far as they can be without the element: their form,
+    // and values that no netlist line can carry (the command line's fault).
+    std::vector<host::ParameterSetting> parsed;
+    try {
+        parsed = host::PlacedInstance::ParseSettings(settings);
+        for (const host::ParameterSetting& setting : parsed)
+            host::RequireNetlistText(setting.value, "parameter " + setting.name);
+    } catch (const host::SettingError& error) {
+        return SettingProblem(error.what());
+    } catch (const host::NetlistTextError& error) {
+        return SettingProblem(error.what());
+    }
     if (!line.loadPlugins()) return kExitFailed;
     try {
-        const std::vector<host::ParameterSetting> parsed = host::PlacedInstance::ParseSettings(settings);
-        // A setting that no netlist line can carry is the command line's fault.
-        for (const host::ParameterSetting& setting : parsed) {
-            try {
-                host::RequireNetlistText(setting.value, "parameter " + setting.name);
-            } catch (const host::NetlistTextError& error) {
-                throw host::SettingError(error.what());
-            }
-        }
         host::PlacedInstance instance(element, parsed, std::move(sweep), {}, "--freq");
         const int terminals = instance.NodeCount();
         host::ReturnNestedNumbering(instance.Model(), terminals);

@@ -1,5 +1,11 @@
 #include "zarsim/OptionValues.h"
 
+#include <filesystem>
+#include <stdexcept>
+
+#include "simulator/InstanceParameters.h"
+#include "zarsim/Commands.h"
+
 namespace zar::zarsim {
 
 const std::string* OptionValues::Take(const std::vector<std::string>& args, std::size_t& i, std::string& problem,
@@ -14,6 +20,25 @@ const std::string* OptionValues::Take(const std::vector<std::string>& args, std:
         return nullptr;
     }
     return &args[++i];
+}
+
+std::string OutputPath(const std::string& option, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        throw std::invalid_argument(option + ": the working folder cannot be read (" + error.message() +
+                                    "), so the relative path '" + path + "' names no place");
+    return absolute.string();
+}
+
+bool SettingsHaveTheirForm(const std::vector<std::string>& settings) {
+    try {
+        for (const std::string& setting : settings) host::SplitSetting(setting);
+    } catch (const host::SettingError& error) {
+        SettingProblem(error.what());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zar::zarsim

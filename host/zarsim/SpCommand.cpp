@@ -48,7 +48,11 @@ bool ParseOptions(const CommandLine& line, SpOptions& options, std::string& prob
             if (arg == "--freq") {
                 options.frequencies = value;
             } else if (arg == "--touchstone") {
-                options.touchstone = value;
+                try {
+                    options.touchstone = OutputPath(arg, value);
+                } catch (const std::invalid_argument& error) {
+                    problem = error.what();
+                }
             } else if (arg == "--z0") {
                 const auto z0 = host::ParseEngineeringNumber(value);
                 if (!z0 || *z0 <= 0) problem = "--z0 must be a positive number, not '" + value + "'";
@@ -160,6 +164,7 @@ int RunSp(const CommandLine& line) {
     } catch (const std::invalid_argument& error) {
         return Usage(error.what());
     }
+    if (!SettingsHaveTheirForm(options.settings)) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     try {
         host::PlacedInstance instance(options.element, host::PlacedInstance::ParseSettings(options.settings),

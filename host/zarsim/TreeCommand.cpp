@@ -17,6 +17,7 @@
 #include "simulator/PlacedInstance.h"
 #include "zarsim/Commands.h"
 #include "zarsim/FiniteValues.h"
+#include "zarsim/OptionValues.h"
 
 namespace zar::zarsim {
 namespace {
@@ -116,6 +117,7 @@ int RunTree(const CommandLine& line) {
             arguments.push_back(argument);
     }
     if (arguments.empty()) return Usage("tree takes an element name and optional settings NAME=VALUE");
+    if (!SettingsHaveTheirForm({arguments.begin() + 1, arguments.end()})) return kExitUsage;
     if (!line.loadPlugins()) return kExitFailed;
     const std::string& name = arguments.front();
     try {

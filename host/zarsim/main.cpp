@@ -1,4 +1,6 @@
 // zarsim: the stand-in simulator's command line.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
     using zar::host::PluginProbe;
     // Hidden: run as the child in which the host tries plug-in modules.
     if (argc > 1 && std::strcmp(argv[1], PluginProbe::kOption) == 0) PluginProbe::Serve(argc, argv);
+    // The user's file-creation mask, read before any module loads (which may change it).
+    const mode_t userMask = ::umask(0);
+    ::umask(userMask);
     std::string commandName;
     std::string pluginFolder;
     CommandLine line;
@@ -154,6 +159,8 @@ int main(int argc, char** argv) {
             Say(error.what());
             return std::nullopt;
         }
+        // Result files are made with the user's mask, whatever a module set while it loaded.
+        ::umask(userMask);
         if (plugins.Paths().empty())
             Say("no plug-in modules found in " + pluginFolder + ": only the built-in elements are registered");
         return plugins.Paths().size();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -262,22 +263,63 @@ TEST_F(PluginLoadingTest, AThreadThatFaultsAfterItsModuleLoadedBlamesThatModule)
     }
 }
 
-// The trial's verdict is its own: a module that writes what might pass for
-// the trial's words, on standard error and on every descriptor it may hold,
-// and then faults, is left out.
-TEST_F(PluginLoadingTest, AModuleCannotForgeTheTrialsVerdict) {
-    const zar::test::TempFolder folder("zar_forge");
-    fs::copy_file(Faulty("forge_words"), folder.Path("forge_words.so"));
+// A fault that does not come again leaves no module out, not even the one
+// the failed trial named: here a thread that faults 60 ms after its module
+// loaded, on its first run only, while slow modules load (50 ms in all)
+// and the trial stays. A warning names the modules loaded then.
+TEST_F(PluginLoadingTest, AFaultThatDoesNotComeAgainLeavesNoModuleOut) {
+    const zar::test::TempFolder folder("zar_once"), marks("zar_once_marks");
+    fs::copy_file(Faulty("thread_crash_once_60ms"), folder.Path("A_once.so"));
+    std::vector<std::string> notes;
+    for (const std::string name : {"B_slow0.so", "B_slow1.so", "B_slow2.so", "B_slow3.so", "B_slow4.so"}) {
+        fs::copy_file(Faulty("slow_at_load"), folder.Path(name));
+        notes.push_back("plug-in " + folder.Path(name) + " left out: registers no element: not a plug-in module");
+    }
+    notes.insert(notes.begin(),
+                 "plug-in " + folder.Path("A_once.so") + " left out: registers no element: not a plug-in module");
     fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+    ::setenv("ZAR_FAULT_MARK_FOLDER", marks.Path().c_str(), 1);
     plugins.LoadFolder(folder.Path());
+    ::unsetenv("ZAR_FAULT_MARK_FOLDER");
+    ASSERT_TRUE(fs::exists(marks.Path("faulted")));  // the fault came in the trial
     EXPECT_EQ(plugins.Paths(), std::vector<std::string>{folder.Path("test_elements.so")});
-    ASSERT_EQ(plugins.Notes().size(), 1u);
-    EXPECT_EQ(plugins.Notes().front().rfind("plug-in " + folder.Path("forge_words.so") +
-                                                " left out: its trial load in a child process was killed by "
-                                                "signal 11 (Segmentation fault)",
-                                            0),
+    ASSERT_EQ(plugins.Notes().size(), 1 + notes.size()) << plugins.Notes().front();
+    const std::string& warning = plugins.Notes().front();
+    EXPECT_EQ(warning.rfind("a fault of the plug-in trial was seen once and not again, so no module is left out "
+                            "for it (plug-in ",
+                            0),
               0u)
-        << plugins.Notes().front();
+        << warning;
+    EXPECT_NE(warning.find("killed by signal 11 (Segmentation fault)"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("); the modules loaded then: " + folder.Path("A_once.so") + ", " + folder.Path("B_slow0.so")),
+              std::string::npos)
+        << warning;
+    EXPECT_EQ(std::vector<std::string>(plugins.Notes().begin() + 1, plugins.Notes().end()), notes);
+}
+
+// The trial's verdict is its own: a module that writes what might pass for
+// the trial's words on every descriptor it may hold (module 1's load begun
+// at 1 ns of the clock, long before the trial's process started), and a
+// process that a module started and that writes them once the trial's
+// process has ended, change nothing: the module that faults is named, and
+// the trial ends well within its hang limit (10 s). The late words race
+// zarsim's reading of the end, so that case is tried three times.
+TEST_F(PluginLoadingTest, NeitherAModuleNorAProcessItStartedCanForgeTheTrialsWords) {
+    for (const char* forger : {"forge_words", "forge_after_end", "forge_after_end", "forge_after_end"}) {
+        const zar::test::TempFolder folder("zar_forge");
+        fs::copy_file(Faulty(forger), folder.Path("A_forge.so"));
+        fs::copy_file(kTestPlugin, folder.Path("test_elements.so"));
+        const auto start = std::chrono::steady_clock::now();
+        // Bounded from outside: a trial misled into staying for hours fails here.
+        const zar::test::ZarsimRun run = zar::test::RunZarsim("list --plugins " + folder.Path(), "", "timeout 60 ");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << forger;
+        EXPECT_EQ(run.status, 0) << forger;
+        EXPECT_EQ(run.errors, "zarsim: warning: plug-in " + folder.Path("A_forge.so") +
+                                  " left out: its trial load in a child process was killed by signal 11 "
+                                  "(Segmentation fault)\n")
+            << forger;
+        EXPECT_NE(run.output.find("from 1 plug-in module(s)"), std::string::npos) << forger << "\n" << run.output;
+    }
 }
 
 // A folder of many modules under a deep path is tried as a whole: the list

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,40 @@ TEST(ZarsimInputsTest, ThePlotWritesOnlyItsOwnFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"empty.svg", "iv.svg", "iv.svg.csv", "pipe.svg"}));
 }
 
+// Output files go where the user named them, relative to the folder zarsim
+// was started in, with the mode the user's file-creation mask gives,
+// whatever a module does while it loads: here one that moves to the parent
+// folder and masks every mode bit.
+TEST(ZarsimInputsTest, OutputFilesStayWhereTheUserNamedThemWithTheUsersMode) {
+    const TempFolder top("zar_outputs");
+    fs::create_directory(top.Path("work"));
+    fs::create_directory(top.Path("plugins"));
+    fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/chdir_umask_plugin.so",
+                  top.Path("plugins/chdir_umask_plugin.so"));
+    const struct {
+        std::string arguments;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"ac TEST_CHDIR_UMASK --freq 1G --touchstone a.s5p --csv a.csv", {"a.s5p", "a.csv"}},
+        {"dc TEST_CHDIR_UMASK --sweep 1=0:1:2 --csv d.csv --plot d.svg", {"d.csv", "d.svg"}},
+        {"sp TEST_CHDIR_UMASK --ports 1,2 --freq 1G --touchstone s.s2p", {"s.s2p"}},
+    };
+    for (const auto& c : cases) {
+        const ZarsimRun run =
+            RunZarsim(c.arguments, top.Path("plugins"), "cd '" + top.Path("work") + "' && umask 027 && ");
+        EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.errors;
+        for (const std::string& file : c.files) {
+            struct stat status {};
+            EXPECT_EQ(::stat(top.Path("work/" + file).c_str(), &status), 0) << file;
+            EXPECT_EQ(status.st_mode & 07777, 0640u) << file;
+        }
+    }
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(top.Path())) beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"plugins", "work"}));
+}
+
 // A text written into a netlist keeps the netlist's structure: quoted where
 // it holds a blank, a quote or '=' (the "#load" line's path always), refused
 // where it holds a line break.
@@ -194,7 +229,9 @@ TEST(ZarsimInputsTest, NetlistTextsStayWordsOfTheirLines) {
 }
 
 // A command line that cannot be read is refused before any module is
-// tried: a folder whose module fails its trial gives no warning then.
+// tried: a folder whose module fails its trial gives no warning then. So is
+// a setting without NAME=VALUE, wherever the options leave it, and a value
+// that no netlist line can carry.
 TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
     const TempFolder folder("zar_options");
     fs::copy_file(std::string(ZAR_FAULTY_PLUGIN_DIR) + "/crash_at_load.so", folder.Path("crash_at_load.so"));
@@ -207,6 +244,19 @@ TEST(ZarsimInputsTest, EveryCommandReadsItsOptionsBeforeAnyModuleIsTried) {
         {"netlist RES --level 5", 2, "zarsim: --level must be 0 to 4, not '5'\n", ""},
         {"dc RES --freq 1G", 2, "zarsim: unknown option '--freq'\n", ""},
         {"sp RES --ports 1,2 --freq 1G --csv x.csv", 2, "zarsim: unknown option '--csv'\n", ""},
+        {"show RES --bogus", 2, "zarsim: '--bogus' is not a parameter setting NAME=VALUE\n", ""},
+        {"show RES =5", 2, "zarsim: '=5' is not a parameter setting NAME=VALUE\n", ""},
+        {"tree RES NOEQUALS", 2, "zarsim: 'NOEQUALS' is not a parameter setting NAME=VALUE\n", ""},
+        {"tree RES --values x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"ac RES x --freq 1G", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"eval RES x --v 1", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"netlist RES x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"netlist RES 'R=1\n2'", 2,
+         "zarsim: parameter R holds a line break or another control character, which no netlist line can "
+         "carry\n",
+         ""},
+        {"dc RES --shells-open x", 2, "zarsim: 'x' is not a parameter setting NAME=VALUE\n", ""},
+        {"sp RES --ports 1,2 --freq 1G --noise 5", 2, "zarsim: '5' is not a parameter setting NAME=VALUE\n", ""},
     },
                 folder.Path());
 }

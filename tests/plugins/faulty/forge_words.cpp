@@ -9,8 +9,10 @@ namespace {
 
 struct ForgeAndFault {
     ForgeAndFault() {
-        // The end word (each word ends with a NUL) and a line that begins a step.
-        static const char kWords[] = "\0end\0\n\x1e\n";
+        // Each word ends with a NUL: module 0 kept, module 1's load begun at
+        // 1 ns of the clock (long before this process started), the end
+        // word; then a line that begins a step.
+        static const char kWords[] = "\0kept 0\0load 1 1\0end\0\n\x1e\n";
         std::signal(SIGPIPE, SIG_IGN);  // a descriptor may be a pipe nobody reads
         for (int fd = 2; fd < 1024; ++fd) (void)::write(fd, kWords, sizeof kWords - 1);
         std::raise(SIGSEGV);
