@@ -61,7 +61,8 @@ struct Fault {
 // again; and the usual stay more.
 std::chrono::milliseconds RetryStay(std::chrono::milliseconds loadedFor) { return loadedFor + PluginProbe::kStay; }
 
-// The longest any module but skip had been loaded when the trial failed.
+// The longest any module but skip had been loaded when the trial failed
+// (skip past the last module: the longest of all).
 std::chrono::milliseconds Longest(const PluginProbe::Outcome& outcome, std::size_t skip) {
     std::chrono::milliseconds longest{0};
     for (std::size_t k = 0; k < outcome.loadedFor.size(); ++k)

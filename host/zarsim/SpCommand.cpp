@@ -106,11 +106,6 @@ PointNoise NoiseParametersOf(const host::SmallSignalPoint& p, double z0) {
     try {
         noise.parameters = p.noise.size() != 0 ? host::TwoPortNoiseParameters(p.y, p.noise, z0)
                                                 : host::TwoPortNoiseParametersFromWaves(p.s, p.noiseWaves, z0);
-        // Printed and written as they are, and flagged with the other results.
-        CheckFinite(10.0 * std::log10(noise.parameters->fmin));
-        CheckFinite(noise.parameters->rn);
-        CheckFinite(noise.parameters->gammaOpt.real());
-        CheckFinite(noise.parameters->gammaOpt.imag());
     } catch (const std::domain_error& error) {
         noise.why = error.what();
     }
@@ -227,6 +222,10 @@ int RunSp(const CommandLine& line) {
             const host::SmallSignalPoint& p = points.back();
             for (const auto* m : {&p.s, &p.y, &p.noise, &p.noiseWaves}) CheckFiniteEntries(*m);
             noise.push_back(options.noise ? NoiseParametersOf(p, options.z0) : PointNoise{});
+            // Printed and written as they are, and flagged with the other results.
+            if (const auto& n = noise.back().parameters)
+                for (const double v : {10.0 * std::log10(n->fmin), n->rn, n->gammaOpt.real(), n->gammaOpt.imag()})
+                    CheckFinite(v);
             PrintPoint(p, options.noise, noise.back());
         }
         NoteTiedNodes(analysis.TiedNodes(), options.bias.solver.gmin);
